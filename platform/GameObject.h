@@ -1,0 +1,116 @@
+#pragma once
+// GameObject: a node of the scene with a name, a tag, an active flag, one Transform (a RectTransform
+// on the canvas) and components, which it owns. The World owns every GameObject; Destroy marks an
+// object (and its subtree) to die at the end of the frame, DestroyImmediate kills it now.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Transform.h"
+
+class GameObject : public Object {
+public:
+    std::string name;
+    std::string tag;
+
+    // A new active object under `parent` (nullptr: a root), with a plain Transform.
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // The same with a RectTransform, for the canvas.
+    static GameObject* CreateUI(std::string name, Transform* parent = nullptr);
+
+    Transform& transform() const { return *transformComponent; }
+    // The RectTransform of a canvas object; nullptr for a 3D object.
+    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transformComponent); }
+
+    bool activeSelf() const { return active; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool IsMarkedForDestroy() const { return markedForDestroy; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    // Self first, then descendants depth first; inactive descendants only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    ~GameObject() override;
+
+private:
+    friend class World;
+    friend class Transform;
+    friend void Destroy(GameObject*);
+    friend void DestroyImmediate(GameObject*);
+    GameObject() = default;
+    static GameObject* CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> t);
+    void AttachComponent(std::unique_ptr<Component> c);
+    // Runs OnEnable/OnDisable on every behaviour below whose active-and-enabled state changed.
+    void SyncActiveState();
+    void VisitComponents(const std::function<bool(Component&)>& visit, bool includeInactive) const;
+
+    Transform* transformComponent = nullptr;
+    std::vector<std::unique_ptr<Component>> components;
+    bool active = true;
+    bool markedForDestroy = false;
+    std::size_t worldIndex = 0;
+};
+
+// Marks the object and its subtree; it stays in the hierarchy until the end of the frame.
+void Destroy(GameObject* object);
+// Kills the object and its subtree now.
+void DestroyImmediate(GameObject* object);
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
+    static_assert(!std::is_base_of_v<Transform, T>, "a GameObject has exactly one Transform; use CreateUI");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    AttachComponent(std::move(component));
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    VisitComponents(
+        [&](Component& c) {
+            found = dynamic_cast<T*>(&c);
+            return found == nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    VisitComponents(
+        [&](Component& c) {
+            if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+            return true;
+        },
+        includeInactive);
+    return out;
+}
+
+// A template builds a fresh object tree under `parent` and returns its root.
+using Prefab = std::function<GameObject*(Transform* parent)>;
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);

@@ -1,0 +1,42 @@
+#include "platform/Invoke.h"
+
+#include <vector>
+
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace {
+struct Call {
+    Ref<const Object> owner;
+    double due;
+    std::int64_t startFrame;
+    std::function<void()> fn;
+};
+
+std::vector<Call>& Calls() {
+    static std::vector<Call> calls;
+    return calls;
+}
+}  // namespace
+
+void Invoke(const Object& owner, float seconds, std::function<void()> fn) {
+    Calls().push_back(Call{Ref<const Object>(&owner), Time::time() + static_cast<double>(seconds), Time::frameCount(),
+                           std::move(fn)});
+}
+
+void InvokeScheduler::RunDue() {
+    // Take the due calls out first: a call may schedule further calls.
+    std::vector<Call> due;
+    std::erase_if(Calls(), [&](Call& c) {
+        if (Time::frameCount() > c.startFrame && Time::time() >= c.due - kTimeEpsilon) {
+            due.push_back(std::move(c));
+            return true;
+        }
+        return false;
+    });
+    for (auto& c : due)
+        if (c.owner && c.fn) c.fn();
+}
+
+void InvokeScheduler::Clear() { Calls().clear(); }
+std::size_t InvokeScheduler::PendingCount() { return Calls().size(); }

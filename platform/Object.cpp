@@ -1,0 +1,50 @@
+#include "platform/Object.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+struct Registry {
+    std::vector<std::uint32_t> generations;  // odd = alive
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t live = 0;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+}  // namespace
+
+Object::Object() {
+    Registry& r = TheRegistry();
+    if (!r.freeSlots.empty()) {
+        slot = r.freeSlots.back();
+        r.freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(r.generations.size());
+        r.generations.push_back(0);
+    }
+    generation = ++r.generations[slot];  // becomes odd: alive
+    ++r.live;
+}
+
+Object::~Object() {
+    Registry& r = TheRegistry();
+    ++r.generations[slot];  // even: dead; every Ref to this generation now tests false
+    r.freeSlots.push_back(slot);
+    --r.live;
+}
+
+bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
+    const Registry& r = TheRegistry();
+    return slot < r.generations.size() && r.generations[slot] == generation;
+}
+
+std::size_t Object::LiveCount() { return TheRegistry().live; }
+
+void FailDeadRef() {
+    std::fprintf(stderr, "Ref: dereferenced an object that has been destroyed; test the Ref first\n");
+    std::abort();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Object is the base of every scene object and component. Each one holds a slot in a registry
+// with a generation that changes when the object dies, so a Ref<T> can tell, without touching
+// freed memory, whether what it names still exists.
+#include <cstddef>
+#include <cstdint>
+
+class Object {
+public:
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::uint32_t RegistrySlot() const { return slot; }
+    std::uint32_t RegistryGeneration() const { return generation; }
+
+    // True while an object with this slot and generation lives.
+    static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
+    // Number of live objects (scene objects and components), for leak checks.
+    static std::size_t LiveCount();
+
+protected:
+    Object();
+
+private:
+    std::uint32_t slot;
+    std::uint32_t generation;
+};
+
+// A checked weak reference: tests false once its object is destroyed. Raw pointers never cross a
+// wait; a Ref does.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : ptr(object) {
+        if (object) {
+            slot = object->RegistrySlot();
+            generation = object->RegistryGeneration();
+        }
+    }
+    Ref(T& object) : Ref(&object) {}
+    template <class U>
+    Ref(const Ref<U>& other) : ptr(other.Get()) {
+        if (ptr) {
+            slot = ptr->RegistrySlot();
+            generation = ptr->RegistryGeneration();
+        }
+    }
+
+    bool Alive() const { return ptr && Object::IsAlive(slot, generation); }
+    explicit operator bool() const { return Alive(); }
+
+    // Null once the object is gone.
+    T* Get() const { return Alive() ? ptr : nullptr; }
+    T* operator->() const {
+        T* p = Get();
+        CheckAlive(p);
+        return p;
+    }
+    T& operator*() const {
+        T* p = Get();
+        CheckAlive(p);
+        return *p;
+    }
+
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+
+private:
+    static void CheckAlive(T* p);
+    T* ptr = nullptr;
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+};
+
+[[noreturn]] void FailDeadRef();
+
+template <class T>
+void Ref<T>::CheckAlive(T* p) {
+    if (!p) FailDeadRef();
+}

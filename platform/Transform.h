@@ -1,0 +1,65 @@
+#pragma once
+// Transform: the place of a GameObject in the hierarchy and in space. Local values are fields;
+// world values are derived through the parents on every read. Children are ordered (sibling index).
+// The owning GameObject owns the Transform; a Transform never owns its children's objects (the
+// World does), it only orders them.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class Transform : public Component {
+public:
+    Vec3 localPosition{0.f};
+    Quat localRotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale{1.f};
+
+    Transform* parent() const { return parentTransform; }
+    // keepWorld: the object keeps its place, turn and size in world space.
+    void SetParent(Transform* newParent, bool keepWorld = true);
+
+    int childCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    const std::vector<Transform*>& Children() const { return children; }
+    bool IsChildOf(const Transform& ancestor) const;
+
+    Vec3 localEulerAngles() const { return QuatToEuler(localRotation); }
+    void SetLocalEulerAngles(Vec3 euler) { localRotation = EulerToQuat(euler); }
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorldMatrix() const;
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 lossyScale() const;
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    ~Transform() override;
+
+private:
+    friend class GameObject;
+    friend void DestroyImmediate(GameObject*);
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> children;
+    void Detach();
+};
+
+// RectTransform: a Transform on the canvas. Its anchored position is its local x and y (anchors and
+// pivot at the centre); sizeDelta is its width and height in canvas units.
+class RectTransform : public Transform {
+public:
+    Vec2 sizeDelta{100.f, 100.f};
+
+    Vec2 anchoredPosition() const { return {localPosition.x, localPosition.y}; }
+    void SetAnchoredPosition(Vec2 p) {
+        localPosition.x = p.x;
+        localPosition.y = p.y;
+    }
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The World owns every GameObject and runs the frame, in this order: advance the clock; read
+// input; Start for new behaviours; Update on active behaviours; resume routines whose waits have
+// elapsed; resume tasks whose delays have elapsed or whose awaited tasks completed; run delayed
+// calls that are due; step tweens; destroy what was marked; draw. Work added during a phase by a
+// callback (a tween, a routine, a task) is picked up by that phase's later passes or the next
+// frame, never lost. Nothing runs on another thread.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GameObject;
+class Transform;
+class Behaviour;
+
+class World {
+public:
+    // One frame of `dt` seconds of game time; `unscaledDt` is the real frame time (defaults to dt).
+    static void Step(float dt, float unscaledDt = -1.f);
+    // Steps `seconds` of game time in frames of `dt` (tests).
+    static void Advance(float seconds, float dt = 1.f / 60.f);
+
+    // Destroys every object and pending routine, task, delayed call and tween; time back to 0.
+    static void Reset();
+
+    // Backend hooks: the input phase and the draw phase of every frame.
+    static void SetInputPhase(std::function<void()> phase);
+    static void SetDrawPhase(std::function<void()> phase);
+
+    static std::size_t ObjectCount();
+    // Root transforms in creation order (children are reached through them).
+    static const std::vector<Transform*>& Roots();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    friend void Destroy(GameObject*);
+    friend void DestroyImmediate(GameObject*);
+    static void Adopt(std::unique_ptr<GameObject> object);
+    static void Release(GameObject* object);
+    static void AddRoot(Transform* t);
+    static void RemoveRoot(Transform* t);
+    static void RegisterBehaviour(Behaviour* b);
+    static void UnregisterBehaviour(Behaviour* b);
+    static void MarkForDestroy(GameObject* object);
+};
+
+// Waits measure game time in float seconds; a step sum such as 21 * (1/60) may fall a hair short
+// of 0.35, so "at least s seconds" allows this much.
+inline constexpr double kTimeEpsilon = 1e-5;

@@ -1,0 +1,165 @@
+#include "platform/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/WorldFixture.h"
+
+namespace {
+std::vector<std::string> calls;
+
+struct Probe : Behaviour {
+    std::string label;
+    explicit Probe(std::string l) : label(std::move(l)) {}
+    void Awake() override { calls.push_back(label + ".Awake"); }
+    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
+    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+    void Start() override { calls.push_back(label + ".Start"); }
+    void Update() override { calls.push_back(label + ".Update"); }
+    void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+};
+
+struct Marker : Component {};
+}  // namespace
+
+class GameObjectTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        calls.clear();
+    }
+};
+
+TEST_F(GameObjectTest, BehaviourLifecycleRunsInFrameOrder) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Probe>("p");
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+    calls.clear();
+    go->SetActive(false);
+    Frames(1);
+    go->SetActive(true);
+    DestroyImmediate(go);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(GameObjectTest, ActiveInHierarchyFollowsParentsAndCallbacksFollowIt) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    child->AddComponent<Probe>("c");
+    calls.clear();
+    root->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    child->SetActive(false);  // already off in the hierarchy: no second OnDisable
+    root->SetActive(true);    // the child itself is still off
+    child->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(GameObjectTest, DestroyWaitsForTheEndOfTheFrameAndRefsNoticeIt) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->transform());
+    Marker* marker = child->AddComponent<Marker>();
+    Ref<GameObject> childRef(child);
+    Ref<Marker> markerRef(marker);
+
+    Destroy(parent);
+    EXPECT_TRUE(childRef);  // still in the hierarchy until the frame ends
+    EXPECT_EQ(parent->transform().childCount(), 1);
+    Frames(1);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(markerRef);
+    EXPECT_EQ(childRef.Get(), nullptr);
+    EXPECT_EQ(World::ObjectCount(), 0u);
+}
+
+TEST_F(GameObjectTest, ARefToAReusedSlotStaysDead) {
+    GameObject* first = GameObject::Create("first");
+    Ref<GameObject> old(first);
+    DestroyImmediate(first);
+    GameObject* second = GameObject::Create("second");  // may take the same slot
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(Ref<GameObject>(second));
+}
+
+TEST_F(GameObjectTest, GetComponentInChildrenSearchesSelfThenActiveDescendantsDepthFirst) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a", &root->transform());
+    GameObject* a1 = GameObject::Create("a1", &a->transform());
+    GameObject* b = GameObject::Create("b", &root->transform());
+    Marker* deep = a1->AddComponent<Marker>();
+    Marker* shallowLater = b->AddComponent<Marker>();
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), deep);
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), shallowLater);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), deep);
+    Marker* own = root->AddComponent<Marker>();
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), own);
+}
+
+TEST_F(GameObjectTest, SiblingOrderAndReparenting) {
+    GameObject* p = GameObject::Create("p");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 3; ++i) kids.push_back(GameObject::Create(std::to_string(i), &p->transform()));
+    kids[2]->transform().SetSiblingIndex(0);
+    EXPECT_EQ(p->transform().GetChild(0), &kids[2]->transform());
+    EXPECT_EQ(kids[0]->transform().GetSiblingIndex(), 1);
+    kids[2]->transform().SetAsLastSibling();
+    EXPECT_EQ(kids[2]->transform().GetSiblingIndex(), 2);
+
+    GameObject* q = GameObject::Create("q");
+    q->transform().localPosition = {10, 0, 0};
+    p->transform().localPosition = {1, 2, 3};
+    kids[0]->transform().localPosition = {1, 0, 0};
+    kids[0]->transform().SetParent(&q->transform(), true);
+    EXPECT_EQ(p->transform().childCount(), 2);
+    EXPECT_NEAR(kids[0]->transform().position().x, 2.f, 1e-5f);
+    EXPECT_NEAR(kids[0]->transform().localPosition.x, -8.f, 1e-5f);
+    kids[1]->transform().SetParent(&q->transform(), false);
+    EXPECT_NEAR(kids[1]->transform().position().x, 10.f, 1e-5f);
+}
+
+TEST_F(GameObjectTest, WorldValuesComposeRotationAndScale) {
+    GameObject* p = GameObject::Create("p");
+    p->transform().localPosition = {0, 0, 5};
+    p->transform().localRotation = EulerToQuat({0, 0, 90});
+    p->transform().localScale = Vec3(2.f);
+    GameObject* c = GameObject::Create("c", &p->transform());
+    c->transform().localPosition = {1, 0, 0};
+    const Vec3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 0.f, 1e-5f);
+    EXPECT_NEAR(w.y, 2.f, 1e-5f);
+    EXPECT_NEAR(w.z, 5.f, 1e-5f);
+    EXPECT_NEAR(c->transform().lossyScale().x, 2.f, 1e-6f);
+    c->transform().SetPosition({3, 3, 3});
+    EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(3, 3, 3)), 0.f, 1e-5f);
+}
+
+TEST_F(GameObjectTest, EulerAnglesRoundTripInZxyOrder) {
+    const Vec3 cases[] = {{10, 20, 30}, {330, 90.5f, 0}, {0, 0, 180}, {45, 0, 0}};
+    for (Vec3 e : cases) {
+        const Quat q = EulerToQuat(e);
+        EXPECT_TRUE(SameRotation(EulerToQuat(QuatToEuler(q)), q)) << e.x << "," << e.y << "," << e.z;
+    }
+    // z is applied first, then x: turning (90, 0, 90) sends +x to +y... then x-turn maps +y to +z.
+    const Vec3 v = EulerToQuat({90, 0, 90}) * Vec3(1, 0, 0);
+    EXPECT_NEAR(v.z, 1.f, 1e-5f);
+}
+
+TEST_F(GameObjectTest, PrefabInstantiateBuildsAFreshTree) {
+    Prefab tray = [](Transform* parent) {
+        GameObject* root = GameObject::Create("Tray", parent);
+        GameObject::Create("Plate", &root->transform());
+        return root;
+    };
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* a = Instantiate(tray, &holder->transform());
+    GameObject* b = Instantiate(tray, &holder->transform());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(holder->transform().childCount(), 2);
+    EXPECT_EQ(b->transform().GetChild(0)->gameObject().name, "Plate");
+}
