@@ -1,0 +1,33 @@
+#pragma once
+// The rules a level must meet before the game plays it. The game's rules assume them and check
+// nothing while playing (two trays of different lengths cannot be matched, a tray view reads one
+// colour per slot), so the catalogue and the levelcheck tool refuse a level that breaks one.
+//
+// Messages are for people: each names the rule and, for a tray, the tray by id and by place,
+// "tray 7 (tiles[2]): has 2 colours, must have tileUnits (3)"; level-wide rules name the member,
+// "numDocks is 0, must be 1 to 4". An empty list means the level is valid.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Data.h"
+
+// Every dock is built at the same place below the table with its own draw button, so a level gains
+// nothing from many; and the count is read straight into the loop that builds dock objects, so a
+// slip such as 40000 would build forty thousand of them. Four is more than any level uses.
+inline constexpr int MAX_DOCKS = 4;
+
+// Checks, in this order: tileUnits equals traySlotCount; numDocks in [1, MAX_DOCKS];
+// numComboForDeckTile >= 1; numClearPlatesForDeckTile >= 1; then for each tray, table first and
+// deck after, in list order: it has exactly tileUnits colours, each -1 or in [0, styleColorCount);
+// its position is finite; its level (layer) is 0 or more; its id is not used by an earlier tray of
+// either list.
+std::vector<std::string> ValidateLevel(const LevelData& level, int traySlotCount, int styleColorCount);
+
+// Reads a level file's text and validates it; every message starts with the file name:
+//   "level_003.json:4:17: syntax error while parsing value - invalid literal; last read: 'tru'"
+//   "level_003.json: tray 7 (tiles[2]): \"unitColors\"[1] must be an integer, not a string"
+//   "level_003.json: tray 7 (tiles[2]): has 2 colours, must have tileUnits (3)"
+// A text that cannot be read gives exactly one message; an empty list means the file is valid.
+std::vector<std::string> CheckLevelText(std::string_view fileName, std::string_view text, int traySlotCount,
+                                        int styleColorCount);

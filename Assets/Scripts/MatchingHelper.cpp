@@ -1,0 +1,105 @@
+#include "MatchingHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "ModelConstants.h"
+
+namespace {
+
+constexpr int EMPTY_SLOT = -1;
+
+const char* const NULL_LISTS = "Input lists cannot be null.";
+
+bool Contains(const ColorList& list, std::size_t end, int color) {
+    return std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(end), color) !=
+           list.begin() + static_cast<std::ptrdiff_t>(end);
+}
+
+std::vector<int> PositionsOf(const ColorList& list, int color, std::size_t limit) {
+    std::vector<int> positions;
+    for (std::size_t i = 0; i < list.size() && positions.size() < limit; ++i)
+        if (list[i] == color) positions.push_back(static_cast<int>(i));
+    return positions;
+}
+
+// Whether some colour of `tray` followed by `dock` appears at least `needed` times over both.
+bool SomeColourReaches(const ColorList& tray, const ColorList& dock, std::size_t needed) {
+    const auto countIn = [](const ColorList& list, int color) {
+        return static_cast<std::size_t>(std::count(list.begin(), list.end(), color));
+    };
+    for (const ColorList* part : {&tray, &dock}) {
+        for (const int color : *part) {
+            if (color == EMPTY_SLOT) continue;
+            if (countIn(tray, color) + countIn(dock, color) >= needed) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<MatchingHelper::Pair> MatchingHelper::FindMatchingIndices(const ColorList* listA,
+                                                                         const ColorList* listB) {
+    if (listA == nullptr || listB == nullptr) throw std::invalid_argument(NULL_LISTS);
+    return FindMatchingIndices(*listA, *listB);
+}
+
+std::optional<MatchingHelper::Pair> MatchingHelper::FindMatchingIndices(const ColorList& listA,
+                                                                         const ColorList& listB) {
+    if (listA.size() != listB.size()) throw std::invalid_argument("Input lists must have the same length.");
+    const std::size_t n = listA.size();
+    std::optional<Pair> retained;
+    // The first match is always kept: the bar starts below any list length.
+    std::ptrdiff_t bar = -1;
+    const auto consider = [&](int color) {
+        std::vector<int> fromA = PositionsOf(listA, color, n);
+        const auto countB = static_cast<std::size_t>(std::count(listB.begin(), listB.end(), color));
+        if (fromA.size() + countB < n) return;
+        if (static_cast<std::ptrdiff_t>(fromA.size()) <= bar) return;
+        bar = static_cast<std::ptrdiff_t>(fromA.size());
+        std::vector<int> fromB = PositionsOf(listB, color, n - fromA.size());
+        retained.emplace(std::move(fromA), std::move(fromB));
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        if (listA[i] != EMPTY_SLOT && !Contains(listA, i, listA[i])) consider(listA[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        if (listB[i] != EMPTY_SLOT && !Contains(listA, n, listB[i]) && !Contains(listB, i, listB[i]))
+            consider(listB[i]);
+    return retained;
+}
+
+bool MatchingHelper::CanAnyTileBePlayed(const std::vector<ColorList>* docksData,
+                                        const std::vector<TrayState>* trays) {
+    if (docksData == nullptr || trays == nullptr) throw std::invalid_argument(NULL_LISTS);
+    const auto firstOpen =
+        std::find_if(trays->begin(), trays->end(), [](const TrayState& t) { return !t.isBlocked; });
+    if (firstOpen == trays->end()) return false;
+    if (firstOpen->colors == nullptr) throw std::invalid_argument(NULL_LISTS);
+    if (firstOpen->colors->empty()) return false;
+
+    for (const TrayState& tray : *trays) {
+        if (tray.isBlocked) continue;
+        if (tray.colors == nullptr) throw std::invalid_argument(NULL_LISTS);
+        const std::size_t n = tray.colors->size();
+        for (const ColorList& dock : *docksData) {
+            const bool dockEmpty =
+                std::all_of(dock.begin(), dock.end(), [](int c) { return c == EMPTY_SLOT; });
+            if (dockEmpty) return true;
+            if (SomeColourReaches(*tray.colors, dock, n)) return true;
+        }
+    }
+    return false;
+}
+
+float MatchingHelper::GetFlyTimeForDistance(glm::vec2 pos1, glm::vec2 pos2) {
+    const float dx = pos1.x - pos2.x;
+    const float dy = pos1.y - pos2.y;
+    return std::sqrt(dx * dx + dy * dy) * ModelConstants::DISTANCE_TO_FLY_TIME_COEFF;
+}
+
+std::array<glm::vec3, 3> MatchingHelper::CreatePathWithMidpoint(glm::vec3 start, glm::vec3 end, float midZ) {
+    const glm::vec3 middle{(start.x + end.x) / 2.f, (start.y + end.y) / 2.f, midZ};
+    return {start, middle, end};
+}

@@ -1,0 +1,86 @@
+#pragma once
+// MatchingHelper: stateless helpers the controller and the views share. This part is pure: the
+// matching analysis (which slots of a tray and a dock tray complete one tray of a colour, and whether
+// any open tray can still go into any dock) and the motion helpers (flight time, arc path).
+// Nothing here keeps or owns anything; inputs are read, never changed.
+#include <array>
+#include <glm/vec2.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "Data.h"
+#include "platform/Object.h"
+#include "platform/OrderedMap.h"
+
+class Tile3DView;
+
+class MatchingHelper {
+public:
+    MatchingHelper() = delete;
+
+    // first: slot positions in the first list, second: slot positions in the second, each ascending.
+    using Pair = std::pair<std::vector<int>, std::vector<int>>;
+
+    // Which slots together make one tray of a single colour: the pair names exactly n slots in all,
+    // n being the common length. Colours are tried in order of first appearance in listA, then those
+    // only in listB; -1 (empty) is never a colour. Among the colours that reach n cakes over both
+    // lists, the one taking the most cakes out of listA wins, the earlier one on a tie. When all of
+    // listA is the colour, the second list is empty. None when no colour reaches n.
+    // Throws std::invalid_argument "Input lists cannot be null." for a null list and
+    // "Input lists must have the same length." for lists of different lengths.
+    static std::optional<Pair> FindMatchingIndices(const ColorList* listA, const ColorList* listB);
+    static std::optional<Pair> FindMatchingIndices(const ColorList& listA, const ColorList& listB);
+
+    // What the stuck-game test reads of a table tray: whether it is covered, and its colours.
+    struct TrayState {
+        bool isBlocked;
+        const ColorList* colors;
+    };
+
+    // True when some open tray can go into some dock: a dock whose list is empty or all -1 takes any
+    // open tray; otherwise a colour must reach the open tray's own length over the tray and the dock.
+    // `trays` in the controller's dictionary order. False when no tray is open or when the first open
+    // tray has no colours at all (that tray stands for the whole table). Throws std::invalid_argument
+    // "Input lists cannot be null." for a null argument or a null colour list of an open tray.
+    static bool CanAnyTileBePlayed(const std::vector<ColorList>* docksData, const std::vector<TrayState>* trays);
+
+    // Straight-line distance times DISTANCE_TO_FLY_TIME_COEFF; no clamp, equal points give 0.
+    static float GetFlyTimeForDistance(glm::vec2 pos1, glm::vec2 pos2);
+
+    // start, the x/y midpoint of start and end at height midZ, end: the arc a tray follows into a dock.
+    static std::array<glm::vec3, 3> CreatePathWithMidpoint(glm::vec3 start, glm::vec3 end, float midZ);
+
+    // ---- View helpers (MatchingHelperViews.cpp): they read tray views, never change them. ----
+
+    // One table tray's fly-in at level start. The builder owns the list; the view is only named.
+    struct TileFlyInstruction {
+        int tileID = 0;
+        Ref<Tile3DView> tileView;
+        glm::vec3 startPosition{0.f};
+        glm::vec3 finalPosition{0.f};
+        glm::quat startRotation{0.f, 0.f, 0.f, 0.f};
+        glm::quat finalRotation{0.f, 0.f, 0.f, 0.f};
+    };
+
+    class TileAnimationHelper {
+    public:
+        TileAnimationHelper() = delete;
+
+        // Lower layers fly first and, within a layer, left to right, so nearer trays never pass
+        // through ones that have already landed. A tray left of the middle comes in from the left,
+        // `offscreenOffset` further out and 20 units towards the camera, turned a quarter about y.
+        // Reads only the views (the model is the builder's, passed for symmetry); views that have
+        // died are left out.
+        static std::vector<TileFlyInstruction> ComputeFlyInstructions(const OrderedMap<int, TileData*>& modelDict,
+                                                                      const OrderedMap<int, Ref<Tile3DView>>& tileViewsDict,
+                                                                      float offscreenOffset);
+    };
+
+    // The stuck-game test on the controller's tray views, in dictionary order; views that have died
+    // are skipped. Throws like the TrayState version (a null argument, an open view without colours).
+    static bool CanAnyTileBePlayed(const std::vector<ColorList>* docksData,
+                                   const OrderedMap<int, Ref<Tile3DView>>* stackTileViews);
+};

@@ -1,0 +1,219 @@
+#include "platform/Settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct SettingsState {
+    fs::path folder;        // empty: memory only
+    bool persistent = false;
+    std::map<std::string, int> values;
+    // Keys whose stored value is not an int, with a short description of what is there; each gives
+    // its one warning at the first read.
+    std::map<std::string, std::string> unusable;
+    bool writeWarned = false;
+};
+
+SettingsState& State() {
+    static SettingsState state;
+    return state;
+}
+
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) about "literal" + std::string.
+std::string Quoted(const fs::path& path) {
+    std::string text = "\"";
+    text += path.string();
+    text += '"';
+    return text;
+}
+
+std::string ErrnoText() { return std::error_code(errno, std::generic_category()).message(); }
+
+// What a warning shows of a value; containers are only named, since printing one walks all of it.
+std::string Describe(const Json& value) {
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+bool ToInt(const Json& value, int& out) {
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return false;
+        out = static_cast<int>(value.get<std::uint64_t>());
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < INT_MIN || v > INT_MAX) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    return false;
+}
+
+// Moves an unusable file out of the way, so that the next write does not destroy what a player
+// might still want to recover, and says so once.
+void SetAside(const fs::path& file, const std::string& reason) {
+    const fs::path bad = file.parent_path() / "settings.json.bad";
+    std::error_code ec;
+    fs::rename(file, bad, ec);
+    if (ec) {
+        Log::Warning("Settings file " + Quoted(file) + " " + reason + "; it could not be set aside (" + ec.message() +
+                     "), using defaults");
+    } else {
+        Log::Warning("Settings file " + Quoted(file) + " " + reason + "; set aside as settings.json.bad, using defaults");
+    }
+}
+
+void Load(SettingsState& s) {
+    const fs::path file = s.folder / "settings.json";
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return;
+    if (status.type() == fs::file_type::directory) {
+        // Nothing can be renamed over a directory, so no write could succeed: say it once, here.
+        s.persistent = false;
+        Log::Warning("Settings file " + Quoted(file) + " is a directory; settings are kept in memory only");
+        return;
+    }
+    if (ec) {
+        SetAside(file, "cannot be examined (" + ec.message() + ")");
+        return;
+    }
+    if (status.type() != fs::file_type::regular) {
+        SetAside(file, "is not a regular file");
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        SetAside(file, "cannot be read");
+        return;
+    }
+    // The reader parses without recursion and frees without recursion, so even a hostile nesting
+    // depth is safe here; nothing below walks into a nested value.
+    const Json root = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        SetAside(file, "is not valid JSON");
+        return;
+    }
+    if (!root.is_object()) {
+        SetAside(file, "holds " + Describe(root) + ", not an object");
+        return;
+    }
+    for (const auto& [key, value] : root.items()) {
+        int v = 0;
+        if (ToInt(value, v)) {
+            s.values[key] = v;
+        } else {
+            s.unusable[key] = Describe(value);
+        }
+    }
+}
+
+// Writes `text` to `tmp`, puts it on the disk and renames it over `file`: a crash at any point
+// leaves either the old file or the new one. Gives the reason of a failure, empty on success.
+std::string WriteAtomically(const fs::path& folder, const fs::path& tmp, const fs::path& file,
+                            const std::string& text) {
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + Quoted(tmp) + ": " + ErrnoText();
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const std::string reason = "cannot write " + Quoted(tmp) + ": " + (n < 0 ? ErrnoText() : "no progress");
+            ::close(fd);
+            return reason;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const std::string reason = "cannot flush " + Quoted(tmp) + ": " + ErrnoText();
+        ::close(fd);
+        return reason;
+    }
+    if (::close(fd) != 0) return "cannot close " + Quoted(tmp) + ": " + ErrnoText();
+    if (::rename(tmp.c_str(), file.c_str()) != 0) return "cannot rename it over " + Quoted(file) + ": " + ErrnoText();
+    // The new name is only durable once the folder's entry is on the disk too. Some file systems
+    // refuse to flush a folder; the file itself is already safe, so that is not worth a warning.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+void Save(SettingsState& s) {
+    Json root = Json::object();
+    for (const auto& [key, value] : s.values) root[key] = value;
+    const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    const fs::path tmp = s.folder / "settings.json.tmp";
+    const std::string error = WriteAtomically(s.folder, tmp, s.folder / "settings.json", text);
+    if (error.empty()) return;
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    if (s.writeWarned) return;
+    s.writeWarned = true;
+    Log::Warning("Settings could not be saved (" + error + "); settings are kept in memory for this session");
+}
+
+}  // namespace
+
+void Settings::Open(const fs::path& folder) {
+    assert(!folder.empty() && "Settings::Open: pass the data folder; without Open settings live in memory");
+    Close();
+    SettingsState& s = State();
+    s.folder = folder;
+    s.persistent = true;
+    // A missing folder is made now; if that fails, the first write says so.
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    Load(s);
+}
+
+void Settings::Close() { State() = SettingsState{}; }
+
+int Settings::GetInt(const std::string& key, int defaultValue) {
+    SettingsState& s = State();
+    if (const auto it = s.values.find(key); it != s.values.end()) return it->second;
+    if (const auto it = s.unusable.find(key); it != s.unusable.end()) {
+        Log::Warning("Settings: \"" + key + "\" holds " + it->second + ", not an int; using the default " +
+                     std::to_string(defaultValue));
+        s.unusable.erase(it);
+    }
+    return defaultValue;
+}
+
+void Settings::SetInt(const std::string& key, int value) {
+    SettingsState& s = State();
+    s.values[key] = value;
+    s.unusable.erase(key);
+    if (s.persistent) Save(s);
+}
+
+fs::path Settings::FilePath() {
+    const SettingsState& s = State();
+    return s.folder.empty() ? fs::path{} : s.folder / "settings.json";
+}

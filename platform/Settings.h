@@ -1,0 +1,36 @@
+#pragma once
+// Stored settings: integers by key, kept as one JSON object in `settings.json` inside the folder given
+// to Open (the per-user data folder, or --data-dir). Main thread only; all state is static.
+//
+// Nothing the player earned may be lost to a crash: every SetInt writes the whole object to
+// `settings.json.tmp` in the same folder, flushes it to the disk and renames it over `settings.json`,
+// so the file on disk is always either the old one or the new one. A `.tmp` left by an interrupted
+// write is never read.
+//
+// Faults never stop the game; each is one Log::Warning and the game goes on:
+//   - a file that cannot be read, is not JSON, or holds something other than an object is renamed
+//     to `settings.json.bad` and defaults are used;
+//   - a directory where the file should be, an unwritable folder or a failed write: values are kept
+//     in memory for the session (one warning until Close/Open, however many writes fail);
+//   - a value that is not an integer or does not fit an int reads as the caller's default (one
+//     warning per key) and is not written back: the file holds integers only.
+// Without Open, or after Close, settings live in memory only.
+#include <filesystem>
+#include <string>
+
+class Settings {
+public:
+    Settings() = delete;
+
+    // Forgets what was open, then reads `folder`/settings.json (a missing file is an empty one).
+    // Creates the folder when it does not exist.
+    static void Open(const std::filesystem::path& folder);
+    // Back to memory only, with no values and no warnings given: the state of a fresh start.
+    static void Close();
+
+    static int GetInt(const std::string& key, int defaultValue);
+    static void SetInt(const std::string& key, int value);
+
+    // The file Open reads and SetInt replaces; empty when in memory only.
+    static std::filesystem::path FilePath();
+};

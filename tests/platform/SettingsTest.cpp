@@ -1,0 +1,195 @@
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Each test gets a fresh folder and a Settings that starts closed and is closed again after.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings::Close();
+        std::string pattern = (fs::temp_directory_path() / "cakedock-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        Settings::Close();
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder, ec);
+    }
+    fs::path File() const { return folder / "settings.json"; }
+
+    fs::path folder;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, ValuesSurviveAReopen) {
+    LogCapture log;
+    Settings::Open(folder);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 0);
+    Settings::SetInt("LastPlayedLevel", 7);
+    Settings::SetInt("LastPlayedLevel", 8);
+    Settings::SetInt("Volume", -3);
+    Settings::Close();
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 0);  // closed: nothing remembered
+
+    Settings::Open(folder);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 8);
+    EXPECT_EQ(Settings::GetInt("Volume", 0), -3);
+    EXPECT_EQ(Settings::GetInt("Missing", 42), 42);
+    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+}
+
+TEST_F(SettingsTest, OpenMakesAMissingFolder) {
+    const fs::path nested = folder / "a" / "b";
+    Settings::Open(nested);
+    Settings::SetInt("LastPlayedLevel", 2);
+    EXPECT_TRUE(fs::is_regular_file(nested / "settings.json"));
+}
+
+TEST_F(SettingsTest, WithoutOpenValuesLiveInMemory) {
+    LogCapture log;
+    Settings::SetInt("LastPlayedLevel", 5);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 5);
+    EXPECT_EQ(Settings::FilePath(), fs::path{});
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsTest, UnreadableFileIsSetAsideWithOneWarning) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"half an object", "{\"LastPlayedLevel\": 4"},
+        {"empty", ""},
+        {"an array", "[1, 2]"},
+        {"a number", "4"},
+        {"bad UTF-8", "{\"LastPlayedLevel\": \"\xff\"}"},
+        {"deep nesting", std::string(100000, '[')},
+        {"deep nesting closed", std::string(100000, '[') + std::string(100000, ']')},
+    };
+    for (const auto& c : cases) {
+        Settings::Close();
+        fs::remove(folder / "settings.json.bad");
+        WriteFile(File(), c.text);
+        LogCapture log;
+        Settings::Open(folder);
+        EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 9), 9) << c.name;
+        const auto warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << c.name;
+        EXPECT_NE(warnings[0].find("set aside as settings.json.bad"), std::string::npos) << warnings[0];
+        EXPECT_FALSE(fs::exists(File())) << c.name;
+        EXPECT_EQ(ReadFile(folder / "settings.json.bad"), c.text) << c.name;
+
+        // The next write starts a good file again.
+        Settings::SetInt("LastPlayedLevel", 1);
+        Settings::Open(folder);
+        EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 9), 1) << c.name;
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u) << c.name;
+    }
+}
+
+// A crash between writing the temporary file and renaming it leaves both files behind.
+TEST_F(SettingsTest, LeftoverTemporaryFileIsIgnored) {
+    WriteFile(File(), "{\"LastPlayedLevel\": 3}");
+    WriteFile(folder / "settings.json.tmp", "{\"LastPlayedLevel\": 9");
+    LogCapture log;
+    Settings::Open(folder);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 3);
+    EXPECT_TRUE(log.Lines().empty());
+
+    Settings::SetInt("LastPlayedLevel", 4);
+    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+    Settings::Open(folder);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 4);
+}
+
+TEST_F(SettingsTest, ValuesThatAreNotIntsReadAsTheDefaultWithOneWarningEach) {
+    WriteFile(File(), R"({"text": "3", "fraction": 3.0, "big": 2147483648, "small": -2147483649,
+                         "null": null, "list": [1], "flag": true,
+                         "min": -2147483648, "max": 2147483647})");
+    LogCapture log;
+    Settings::Open(folder);
+    for (const char* key : {"text", "fraction", "big", "small", "null", "list", "flag"})
+        EXPECT_EQ(Settings::GetInt(key, 11), 11) << key;
+    EXPECT_EQ(Settings::GetInt("min", 0), -2147483647 - 1);
+    EXPECT_EQ(Settings::GetInt("max", 0), 2147483647);
+    EXPECT_EQ(Settings::GetInt("text", 12), 12);  // a second read warns no more
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 7u);
+    EXPECT_EQ(warnings[0], "Settings: \"text\" holds \"3\", not an int; using the default 11");
+    EXPECT_TRUE(fs::exists(File()));  // a readable object is kept, only its bad values are skipped
+
+    // Only integers are written back; the bad value gives way to the new one.
+    Settings::SetInt("text", 1);
+    Settings::Open(folder);
+    EXPECT_EQ(Settings::GetInt("text", 0), 1);
+    EXPECT_EQ(Settings::GetInt("fraction", 5), 5);
+    EXPECT_EQ(Settings::GetInt("max", 0), 2147483647);
+}
+
+TEST_F(SettingsTest, DirectoryInPlaceOfTheFileKeepsValuesInMemory) {
+    fs::create_directory(File());
+    LogCapture log;
+    Settings::Open(folder);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 6), 6);
+    Settings::SetInt("LastPlayedLevel", 2);
+    Settings::SetInt("LastPlayedLevel", 3);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 6), 3);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(fs::is_directory(File()));
+}
+
+// A folder that cannot exist (its parent is a file) fails every write, even for root.
+TEST_F(SettingsTest, FailedWritesKeepValuesInMemoryWithOneWarning) {
+    WriteFile(folder / "plain", "");
+    LogCapture log;
+    Settings::Open(folder / "plain" / "data");
+    Settings::SetInt("LastPlayedLevel", 2);
+    Settings::SetInt("LastPlayedLevel", 3);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 3);
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("kept in memory"), std::string::npos) << warnings[0];
+}
+
+TEST_F(SettingsTest, ReadOnlyFolderKeepsTheOldFileAndTheNewValueInMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
+    WriteFile(File(), "{\"LastPlayedLevel\": 3}");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    LogCapture log;
+    Settings::Open(folder);
+    Settings::SetInt("LastPlayedLevel", 4);
+    Settings::SetInt("LastPlayedLevel", 5);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 5);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(ReadFile(File()), "{\"LastPlayedLevel\": 3}");
+}
