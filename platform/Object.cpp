@@ -20,20 +20,20 @@ Registry& TheRegistry() {
 Object::Object() {
     Registry& r = TheRegistry();
     if (!r.freeSlots.empty()) {
-        slot = r.freeSlots.back();
+        registrySlot = r.freeSlots.back();
         r.freeSlots.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(r.generations.size());
+        registrySlot = static_cast<std::uint32_t>(r.generations.size());
         r.generations.push_back(0);
     }
-    generation = ++r.generations[slot];  // becomes odd: alive
+    registryGeneration = ++r.generations[registrySlot];  // becomes odd: alive
     ++r.live;
 }
 
 Object::~Object() {
     Registry& r = TheRegistry();
-    ++r.generations[slot];  // even: dead; every Ref to this generation now tests false
-    r.freeSlots.push_back(slot);
+    ++r.generations[registrySlot];  // even: dead; every Ref to this generation now tests false
+    r.freeSlots.push_back(registrySlot);
     --r.live;
 }
 

@@ -11,8 +11,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    std::uint32_t RegistrySlot() const { return slot; }
-    std::uint32_t RegistryGeneration() const { return generation; }
+    std::uint32_t RegistrySlot() const { return registrySlot; }
+    std::uint32_t RegistryGeneration() const { return registryGeneration; }
 
     // True while an object with this slot and generation lives.
     static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
@@ -23,8 +23,8 @@ protected:
     Object();
 
 private:
-    std::uint32_t slot;
-    std::uint32_t generation;
+    std::uint32_t registrySlot;
+    std::uint32_t registryGeneration;
 };
 
 // A checked weak reference: tests false once its object is destroyed. Raw pointers never cross a
