@@ -20,6 +20,10 @@ if [[ ! -x "$bin" ]] || [[ -n "$(find "${sources[@]}" "$root/Assets/Scripts/Data
 fi
 runs=(-runs=20000)
 [[ $# -gt 0 ]] && runs=()
+seeds=()
+for dir in "$root/levels" "$root/tests/data/JSONTestSuite/test_parsing"; do
+  [[ -d "$dir" ]] && seeds+=("$dir")
+done
 # 2 s per input at most and 1 GiB of memory: a hang or a blow-up fails the run.
 exec "$bin" "${runs[@]}" -timeout=2 -rss_limit_mb=1024 -max_len=65536 -artifact_prefix="$out/artifacts/" \
-  "$out/corpus" "$root/levels" "$root/tests/data/JSONTestSuite/test_parsing" "$@"
+  "$out/corpus" "${seeds[@]}" "$@"
