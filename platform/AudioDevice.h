@@ -1,0 +1,27 @@
+#pragma once
+// AudioDevice: the backend's side of sound. The platform owns the installed device (shared with
+// the backend that made it, which may keep a handle to inspect it). Sources call it; game code never
+// does. A device knows sources by address: a source tells it Stop before it dies, so an address is
+// never reused while the device still knows it. While a source plays, the device reads its clip,
+// EffectiveVolume, EffectivePitch and loop whenever it needs them.
+#include <memory>
+
+class AudioSource;
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+
+    // Starts source.clip from its beginning (the source has a clip).
+    virtual void Start(const AudioSource& source) = 0;
+    // Stops it; a source that is not playing is ignored.
+    virtual void Stop(const AudioSource& source) = 0;
+    virtual bool IsPlaying(const AudioSource& source) const = 0;
+    // The listener's volume, 0..1.
+    virtual void SetMasterVolume(float volume) = 0;
+
+    // The platform's device: nullptr when none is installed.
+    static AudioDevice* Current();
+    // Replaces the device (nullptr: none). Sources playing on the old one stop being busy.
+    static void Install(std::shared_ptr<AudioDevice> device);
+};

@@ -1,0 +1,61 @@
+#include "platform/EventSystem.h"
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/RectTransformUtility.h"
+#include "platform/Text.h"
+
+namespace {
+bool IsTarget(const GameObject& go) {
+    if (const Image* image = go.GetComponent<Image>(); image && image->enabled() && image->raycastTarget) return true;
+    if (const Text* text = go.GetComponent<Text>(); text && text->enabled() && text->raycastTarget) return true;
+    if (const Button* button = go.GetComponent<Button>(); button && button->enabled()) return true;
+    return false;
+}
+
+// Depth first in drawing order; the last hit found is the topmost.
+void Walk(Transform& t, Vec2 point, GameObject*& topmost) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf()) return;
+    if (const RectTransform* rect = go.rectTransform();
+        rect && IsTarget(go) && RectTransformUtility::RectangleContainsScreenPoint(*rect, point) &&
+        CanvasGroup::EffectiveBlocksRaycasts(t)) {
+        topmost = &go;
+    }
+    for (Transform* child : t.Children()) Walk(*child, point, topmost);
+}
+}  // namespace
+
+GameObject* EventSystem::RaycastCanvas(Vec2 screenPoint) {
+    GameObject* topmost = nullptr;
+    for (Canvas* canvas : Canvas::InDrawOrder()) {
+        canvas->Refresh();
+        Walk(canvas->transform(), screenPoint, topmost);
+    }
+    return topmost;
+}
+
+Button* EventSystem::Press(Vec2 screenPoint) {
+    GameObject* target = RaycastCanvas(screenPoint);
+    if (!target) return nullptr;
+    for (Transform* at = &target->transform(); at; at = at->parent()) {
+        Button* button = at->gameObject().GetComponent<Button>();
+        if (!button || !button->enabled()) continue;
+        // The nearest button owns the press; a disabled-looking one swallows it.
+        if (!button->IsInteractable()) return nullptr;
+        Ref<Button> clicked(button);
+        button->Click();
+        return clicked.Get();  // null if a listener destroyed it
+    }
+    return nullptr;
+}
+
+void EventSystem::ProcessFrame() {
+    // A click may destroy or build canvas objects; each press looks again.
+    const std::vector<Vec2> presses = Input::PrimaryPressesThisFrame();
+    for (const Vec2& p : presses) Press(p);
+}

@@ -1,0 +1,51 @@
+#include "platform/Screen.h"
+
+#include <cassert>
+#include <utility>
+#include <vector>
+
+namespace {
+struct ScreenState {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+    int nextToken = 1;
+    std::vector<std::pair<int, Screen::ResizeListener>> listeners;
+};
+
+ScreenState& S() {
+    static ScreenState s;
+    return s;
+}
+}  // namespace
+
+int Screen::Width() { return S().width; }
+int Screen::Height() { return S().height; }
+float Screen::Aspect() { return static_cast<float>(S().width) / static_cast<float>(S().height); }
+
+void Screen::SetSize(int width, int height) {
+    assert(width > 0 && height > 0 && "Screen::SetSize: a screen has at least one pixel on each side");
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    if (width == S().width && height == S().height) return;
+    S().width = width;
+    S().height = height;
+    // A listener may add or remove listeners; walk a snapshot.
+    const auto listeners = S().listeners;
+    for (const auto& [token, listener] : listeners) listener(width, height);
+}
+
+int Screen::AddResizeListener(ResizeListener listener) {
+    const int token = S().nextToken++;
+    S().listeners.emplace_back(token, std::move(listener));
+    return token;
+}
+
+void Screen::RemoveResizeListener(int token) {
+    std::erase_if(S().listeners, [token](const auto& entry) { return entry.first == token; });
+}
+
+void Screen::Reset() {
+    S().width = kDefaultWidth;
+    S().height = kDefaultHeight;
+    S().listeners.clear();
+}
