@@ -107,7 +107,7 @@ std::shared_ptr<Mesh> Finish(Mesh&& mesh, const char* name) {
     return std::make_shared<Mesh>(std::move(mesh));
 }
 
-void CheckSize(float v, const char* what) {
+void CheckSize([[maybe_unused]] float v, const char* what) {
     (void)what;
     assert(v > 0.f && "MeshShapes: sizes must be positive");
 }
