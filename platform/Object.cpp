@@ -11,9 +11,10 @@ struct Registry {
     std::size_t live = 0;
 };
 
+// Never destroyed: objects that outlive main() (the World's own statics) still find it.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry();
+    return *registry;
 }
 }  // namespace
 
