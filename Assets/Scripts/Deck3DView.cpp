@@ -1,0 +1,120 @@
+#include "Deck3DView.h"
+
+#include "Dock3DView.h"
+#include "TileView3D.h"
+#include "platform/Log.h"
+#include "platform/Tweens.h"
+
+namespace {
+constexpr float PILE_STEP = -0.5f;
+constexpr int PILE_BUILD_DELAY_MS = 150;
+
+// What a deck tray needs of its record. The pile builds over several frames while draws may remove
+// records from the deck list, so the task keeps its own copies (the colour list stays shared: the
+// tray shows the record's very list).
+struct PileRecord {
+    int id;
+    int level;
+    SharedColorList unitColors;
+};
+
+// The trays of the pile, bottom first: the deck's children that are not about to be destroyed. A
+// pile cleared in this frame is already gone as far as the game is concerned.
+std::vector<Transform*> PileTrays(const Transform& deck) {
+    std::vector<Transform*> trays;
+    trays.reserve(deck.Children().size());
+    for (Transform* child : deck.Children())
+        if (!child->gameObject().IsMarkedForDestroy()) trays.push_back(child);
+    return trays;
+}
+
+Vec3 PilePlace(std::size_t index) { return {0.f, 0.f, PILE_STEP * static_cast<float>(index)}; }
+
+// One tray per 150 ms, the last record first, so the first record ends on top.
+Task<> BuildPile(Ref<Deck3DView> deck, std::vector<PileRecord> records, Prefab deckTileTemplate) {
+    const std::size_t count = records.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!deck) co_return;
+        const PileRecord& record = records[count - 1 - k];
+        GameObject* tray = Instantiate(deckTileTemplate, &deck->transform());
+        tray->transform().localPosition = PilePlace(k);
+        if (auto* view = tray->GetComponent<Tile3DView>())
+            view->InitTile(record.id, record.level, record.unitColors, true, false);
+        co_await DelayMs(PILE_BUILD_DELAY_MS);
+    }
+}
+}  // namespace
+
+void Deck3DView::InitDeckView(const std::vector<TileData>& tiles, Prefab deckTileTemplate) {
+    ClearAllDeckTiles();
+    std::vector<PileRecord> records;
+    records.reserve(tiles.size());
+    for (const TileData& tile : tiles) records.push_back({tile.id, tile.level, tile.unitColors});
+    // Nobody waits for the pile: a draw before it is complete takes the tray made last so far.
+    BuildPile(Ref<Deck3DView>(this), std::move(records), std::move(deckTileTemplate));
+}
+
+void Deck3DView::ClearAllDeckTiles() {
+    Transform& deck = transform();
+    for (int i = deck.childCount() - 1; i >= 0; --i) Destroy(&deck.GetChild(i)->gameObject());
+}
+
+Tile3DView* Deck3DView::GetTopDeckTile() const {
+    const std::vector<Transform*> trays = PileTrays(transform());
+    return trays.empty() ? nullptr : trays.back()->gameObject().GetComponent<Tile3DView>();
+}
+
+int Deck3DView::PileCount() const { return static_cast<int>(PileTrays(transform()).size()); }
+
+Task<> Deck3DView::MoveDeckCardToDock(Ref<Dock3DView> dockView) {
+    const std::vector<Transform*> trays = PileTrays(transform());
+    if (trays.empty()) {
+        Log::Debug("No deck card to move.");
+        co_return;
+    }
+    if (!dockView) co_return;
+    StopPileSlides(trays.back());
+    // The dock takes the tray under its own holder before its first wait, so the tray has left the
+    // pile by the time this task suspends: the next draw gets the tray below.
+    co_await dockView->SetTileToDock(Ref<Transform>(trays.back()));
+}
+
+void Deck3DView::StopPileSlides(const Transform* only) {
+    std::erase_if(pileSlides, [only](const PileSlide& s) {
+        if (only && s.tray.Get() != only) return false;
+        s.slide.Kill();
+        return true;
+    });
+}
+
+void Deck3DView::Slide(Transform& tray, Vec3 place, float duration) {
+    pileSlides.push_back({&tray, Tweens::LocalMove(tray, place, duration)});
+}
+
+void Deck3DView::AddNewTileToDeck(const TileData& tileData, const Prefab& deckTileTemplate) {
+    StopPileSlides();
+    const std::vector<Transform*> pile = PileTrays(transform());
+    for (std::size_t k = 0; k < pile.size(); ++k) pile[k]->localPosition = PilePlace(k);
+
+    GameObject* tray = Instantiate(deckTileTemplate, &transform());
+    Transform& t = tray->transform();
+    // Slides in from above and to the side.
+    t.localPosition = {1.f, 5.f, -3.f};
+    if (auto* view = tray->GetComponent<Tile3DView>())
+        view->InitTile(tileData.id, tileData.level, tileData.unitColors, true, false);
+
+    const std::size_t n = pile.size() + 1;
+    if (n == 1) {
+        Slide(t, PilePlace(0), 2.5f);
+        return;
+    }
+    if (n == 2) {
+        Slide(t, PilePlace(1), 2.5f);
+        return;
+    }
+    // An award goes just above the bottom tray, so it is not the next draw: every tray above the
+    // bottom steps up one place to make room.
+    for (std::size_t j = 1; j + 1 < n; ++j) Slide(*pile[j], PilePlace(j + 1), 1.5f);
+    Slide(t, PilePlace(1), 2.5f);
+    t.SetSiblingIndex(pile[1]->GetSiblingIndex());
+}

@@ -1,0 +1,740 @@
+#include "GameManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "Deck3DView.h"
+#include "Dock3DView.h"
+#include "FloatText.h"
+#include "GameOverView.h"
+#include "LevelRNG.h"
+#include "LevelVisualizer.h"
+#include "MatchingHelper.h"
+#include "ModelManager.h"
+#include "SoundsManager.h"
+#include "TileItem3DView.h"
+#include "TileView.h"
+#include "TileView3D.h"
+#include "TutorialView.h"
+#include "UIManager.h"
+#include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/CanvasScaler.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/RectTransformUtility.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+
+namespace {
+
+constexpr int TARGET_FRAME_RATE = 60;
+// The layout is made for a 9:16 screen; narrower screens zoom the camera out to keep the table in.
+constexpr float DESIGN_ASPECT = 0.5625f;
+constexpr float WIDE_SCREEN_ASPECT = 0.65f;
+constexpr float BASE_ORTHOGRAPHIC_SIZE = 5.1f;
+constexpr float PICK_DISTANCE = 100.f;
+// Play keys of a second exchange in one play; the ids of a level stay below it.
+constexpr int SECOND_MATCH_KEY_OFFSET = 1000;
+// Trays added to the deck during play take ids from here, so they never collide with a level's.
+constexpr int ADDED_TILE_ID_BASE = 1000;
+constexpr int TUTORIAL_LEVEL = 0;
+constexpr int TUTORIAL_TRAY_IDS[] = {29, 30};
+constexpr int EMPTY_SLOT = -1;
+
+void PlaySound(std::shared_ptr<AudioClip> SoundsManager::*clip) {
+    SoundsManager* sounds = SoundsManager::Instance();
+    if (sounds) sounds->PlayClip(sounds->*clip, 1.f, 1.f);
+}
+
+bool AllEmpty(const ColorList& colors) {
+    return std::all_of(colors.begin(), colors.end(), [](int c) { return c == EMPTY_SLOT; });
+}
+
+const ColorList& ColorsOf(const Tile3DView& tray) {
+    static const ColorList none;
+    return tray.tileData ? *tray.tileData : none;
+}
+
+}  // namespace
+
+const char* ToString(GameState state) {
+    switch (state) {
+        case GameState::Initing: return "Initing";
+        case GameState::Building: return "Building";
+        case GameState::Playing: return "Playing";
+        case GameState::CardMovingFromDeckToDock: return "CardMovingFromDeckToDock";
+        case GameState::ResolvingDock: return "ResolvingDock";
+        case GameState::GameOver: return "GameOver";
+    }
+    return "?";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and frame
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::OnDestroy() {
+    // Draws and resolves run on this controller: none may resume once it is gone.
+    levelScope.Cancel();
+    if (resizeListener != -1) Screen::RemoveResizeListener(resizeListener);
+    resizeListener = -1;
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+    assert(modelManager && "GameManager: the scene must set modelManager");
+    assert(visualizer && "GameManager: the scene must set visualizer");
+    Application::SetTargetFrameRate(TARGET_FRAME_RATE);
+    if (canvasScaler) sceneCanvasWeight = canvasScaler->matchWidthOrHeight;
+    FitCameraAndCanvas();
+    Ref<GameManager> self(this);
+    resizeListener = Screen::AddResizeListener([self](int, int) {
+        if (self) self->OnScreenResized();
+    });
+
+    SetState(GameState::Initing);
+    startupErrors = modelManager->BuildLevelsData();
+    const int levelCount = static_cast<int>(modelManager->levelsData.size());
+    if (startupErrors.empty() && levelCount == 0) startupErrors.push_back("No levels: the catalogue holds no level file");
+    if (startupErrors.empty() && levelIndex != -1 && (levelIndex < 0 || levelIndex >= levelCount))
+        startupErrors.push_back("Level " + std::to_string(levelIndex) + " does not exist: the catalogue holds " +
+                                std::to_string(levelCount) + " levels, 0 to " + std::to_string(levelCount - 1));
+    if (!startupErrors.empty()) {
+        for (const std::string& error : startupErrors) Log::Warning(error);
+        return;
+    }
+    catalogueReady = true;
+
+    if (levelIndex == -1) ChooseStartLevel();
+
+    // No level is built before the analytics service has finished its initialisation.
+    Analytics::Instance().SubscribeInitFinished([self](bool, bool) {
+        if (self) self->BuildLevel();
+    });
+}
+
+void GameManager::OnScreenResized() { FitCameraAndCanvas(); }
+
+void GameManager::FitCameraAndCanvas() {
+    Camera* camera = Camera::Main();
+    assert(camera && "GameManager: the scene needs a camera tagged MainCamera");
+    if (!camera) return;
+    const float aspect = camera->aspect();
+    Log::Debug("Aspect: " + FloatToText(aspect));
+    // Wide screens match the canvas to the height; a screen that turns narrow again goes back to
+    // the scene's own weight.
+    if (canvasScaler) canvasScaler->matchWidthOrHeight = aspect > WIDE_SCREEN_ASPECT ? 1.f : sceneCanvasWeight;
+
+    float scaleFactor = 1.f;
+    if (camera->aspect() < WIDE_SCREEN_ASPECT)
+        scaleFactor = (static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())) / DESIGN_ASPECT;
+    Log::Debug("m_mainSceneScaleFactor: " + FloatToText(scaleFactor) + "1/x: " + FloatToText(1.f / scaleFactor));
+    camera->orthographicSize = (1.f / scaleFactor) * BASE_ORTHOGRAPHIC_SIZE;
+}
+
+int GameManager::ResumeLevelIndex(int lastPlayedLevel, int levelCount) {
+    assert(levelCount > 0 && "GameManager::ResumeLevelIndex: the catalogue must hold a level");
+    // A stored value below -1 cannot come from a won level, and INT_MAX has no next level: both are
+    // damaged settings, and the player starts from the beginning rather than somewhere arbitrary.
+    if (lastPlayedLevel < -1 || lastPlayedLevel == INT_MAX) return 0;
+    int index = lastPlayedLevel + 1;
+    // Past the end the game loops over the first LOOPSIZE levels. A catalogue shorter than the loop
+    // cannot hold every remainder, so the loop then wraps at the catalogue's own length.
+    if (index >= levelCount) index %= LOOPSIZE;
+    if (index >= levelCount) index %= levelCount;
+    return index;
+}
+
+void GameManager::ChooseStartLevel() {
+    const int levelCount = static_cast<int>(modelManager->levelsData.size());
+    levelIndex = ResumeLevelIndex(Settings::GetInt(LAST_PLAYED_LEVEL, -1), levelCount);
+}
+
+void GameManager::SetState(GameState next) { state = next; }
+
+void GameManager::Update() {
+    // Without a catalogue there is nothing to build, restart or win.
+    if (!catalogueReady) return;
+
+    if (Input::GetKeyUp(Key::R)) BuildLevel();
+    if (Input::GetKeyUp(Key::UpArrow)) LevelUpDownRestart(true, false);
+    if (Input::GetKeyUp(Key::DownArrow)) LevelUpDownRestart(false, false);
+    if (Input::GetKeyUp(Key::G)) CheckGameOver(true);
+    if (Input::GetKeyUp(Key::A)) AddTileToDeck();
+
+    if (!Input::GetMouseButtonDown(0)) return;
+    Camera* camera = Camera::Main();
+    if (!camera) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(camera->ScreenPointToRay(Input::MousePosition()), hit, PICK_DISTANCE)) return;
+    if (hit.gameObject == nullptr || hit.transform == nullptr) return;
+    // The tap may start a play that moves the tray; the name is taken first.
+    const std::string hitName = hit.gameObject->name;
+    if (hit.gameObject->CompareTag("Tray")) {
+        Transform* parent = hit.transform->parent();
+        Tile3DView* tray = parent ? parent->gameObject().GetComponent<Tile3DView>() : nullptr;
+        assert(tray && "GameManager: an object tagged Tray must sit under an object carrying a Tile3DView");
+        if (tray) tray->TileClicked();
+    }
+    Log::Debug(hitName);
+}
+
+void GameManager::LevelUpDownRestart(bool isUp, bool restart) {
+    if (!catalogueReady) return;
+    const int levelCount = static_cast<int>(modelManager->levelsData.size());
+    if (!restart && isUp) {
+        ++levelIndex;
+        if (levelIndex >= levelCount) levelIndex = 0;
+    }
+    if (!restart && !isUp) {
+        --levelIndex;
+        if (levelIndex < 0) levelIndex = levelCount - 1;
+    }
+    BuildLevel();
+}
+
+void GameManager::BuildLevel() {
+    if (!catalogueReady) {
+        Log::Warning("GameManager: no level can be built, the catalogue did not load");
+        return;
+    }
+    // Nothing of the level being left may act on the next one: its draws, its build, its resolve,
+    // and (through the build count) its pending callbacks.
+    levelScope.Cancel();
+    levelScope = TaskScope();
+    buildVisualsRountine.Stop();
+    resolveRoutine.Stop();
+    trayFlyingToDock = nullptr;
+    ++buildCount;
+
+    if (tutorialView) {
+        if (levelIndex == TUTORIAL_LEVEL)
+            tutorialView->InitTutorial();
+        else
+            tutorialView->HideTutorial();
+    }
+    showingTutorial = levelIndex == TUTORIAL_LEVEL;
+    Analytics::Instance().GameStarted(levelIndex);
+    addedTilesInLevel = 0;
+    // The model's tile dictionary points into the copy of the level last handed over until the next
+    // hand-over replaces it, however many builds start in between.
+    if (!previousLevelData) previousLevelData = currLevelData;
+    currLevelData = std::make_shared<LevelData>(modelManager->GetLevelData(levelIndex));
+    LevelRNG::InitLevelRNG(currLevelData->seed);
+    SetState(GameState::Building);
+    if (currDeckView) currDeckView->ClearAllDeckTiles();
+    for (const Ref<Dock3DView>& dock : currDockViews)
+        if (dock) Destroy(&dock->gameObject());
+    currDockViews.clear();
+    if (uiManager) uiManager->InitUIManager(levelIndex, *currLevelData);
+
+    Ref<GameManager> self(this);
+    const int build = buildCount;
+    LevelVisualizer::ReturnedData handOver = [self, build](OrderedMap<int, TileData*> modelDict,
+                                                           OrderedMap<int, Ref<Tile3DView>> viewsDict,
+                                                           std::vector<Ref<Dock3DView>> docks, Ref<Deck3DView> deck) {
+        if (!self || !self->IsCurrentBuild(build)) return;
+        self->OnLevelBuilt(std::move(modelDict), std::move(viewsDict), std::move(docks), deck);
+    };
+    buildVisualsRountine = StartRoutine(*visualizer, visualizer->Build(currLevelData, std::move(handOver)));
+}
+
+void GameManager::OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<int, Ref<Tile3DView>> viewsDict,
+                               std::vector<Ref<Dock3DView>> docks, Ref<Deck3DView> deck) {
+    modelManager->SetTileDict(std::move(modelDict));
+    previousLevelData.reset();
+    tileViewsDict = std::move(viewsDict);
+    currDockViews = std::move(docks);
+    currDeckView = deck;
+    // A level ended by force while it was being built stays ended until the player continues.
+    if (state == GameState::GameOver) return;
+    SetState(GameState::Playing);
+    Log::Debug("Game is now in Playing state.");
+    // Every level begins by drawing the deck's top tray into dock 0.
+    DrawCardForDock(0);
+}
+
+void GameManager::OnTileClicked(Tile3DView& tileView) {
+    if (state == GameState::Playing) TryPlayTile(tileView.tileID);
+}
+
+void GameManager::OnTileClicked(TileView& tileView) {
+    if (state == GameState::Playing) TryPlayTile(tileView.tileID);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tile play and dock resolution
+
+Dock3DView* GameManager::DockAt(int dockIndex) const {
+    if (dockIndex < 0 || static_cast<std::size_t>(dockIndex) >= currDockViews.size()) return nullptr;
+    return currDockViews[static_cast<std::size_t>(dockIndex)].Get();
+}
+
+void GameManager::TryPlayTile(int tileID) {
+    if (state != GameState::Playing) {
+        Log::Debug("Game not in Playing state.");
+        return;
+    }
+    if (trayFlyingToDock) {
+        Log::Debug("A tray is still flying into a dock.");
+        return;
+    }
+    if (!modelManager->CanPlayTile(tileID)) {
+        Log::Debug("Tile " + std::to_string(tileID) + " is blocked and cannot be played.");
+        return;
+    }
+    // The dock of lowest index that can take the tray wins, whether it is empty or offers a match.
+    for (std::size_t i = 0; i < currDockViews.size(); ++i) {
+        const int dockIndex = static_cast<int>(i);
+        if (!CheckTileMatchesDock(tileID, dockIndex)) continue;
+        SetState(GameState::ResolvingDock);
+        resolveRoutine = StartRoutine(*this, ResolveDockForTile(tileID, {}, dockIndex, false, nullptr));
+        return;
+    }
+}
+
+std::optional<ColorList> GameManager::CheckTileMatchesDock(int stackTileID, int dockIndex) {
+    const Ref<Tile3DView>* found = tileViewsDict.Find(stackTileID);
+    if (found == nullptr || !*found) {
+        Log::Warning("Stack tile view not found for tileID: " + std::to_string(stackTileID));
+        return std::nullopt;
+    }
+    const Dock3DView* dock = DockAt(dockIndex);
+    if (dock == nullptr) return std::nullopt;
+    const ColorList& tray = ColorsOf(**found);
+    // A dock without a tray of its own takes a played tray whole, as an empty one does.
+    const Tile3DView* dockTray = dock->docksTileView.Get();
+    if (dockTray == nullptr || ColorsOf(*dockTray).empty() || AllEmpty(ColorsOf(*dockTray))) return tray;
+
+    ColorList merged = tray;
+    const ColorList& dockColors = ColorsOf(*dockTray);
+    merged.insert(merged.end(), dockColors.begin(), dockColors.end());
+    const auto n = static_cast<std::ptrdiff_t>(tray.size());
+    for (auto it = merged.begin(); it != merged.end(); ++it) {
+        const int color = *it;
+        if (color == EMPTY_SLOT || std::find(merged.begin(), it, color) != it) continue;
+        if (std::count(merged.begin(), merged.end(), color) < n) continue;
+        ColorList rest;
+        std::ptrdiff_t removed = 0;
+        for (const int c : merged) {
+            if (c == color && removed < n) {
+                ++removed;
+                continue;
+            }
+            rest.push_back(c);
+        }
+        return rest;
+    }
+    return std::nullopt;
+}
+
+std::tuple<bool, int, ColorList> GameManager::TryToResolve(int tileIDToResolve, Ref<Tile3DView> clickedTileView,
+                                                           int dockID, float tileToResolveAnimationTime) {
+    Dock3DView* dock = DockAt(dockID);
+    Tile3DView* dockTray = dock ? dock->docksTileView.Get() : nullptr;
+    ColorList dockEndData = dockTray ? ColorsOf(*dockTray) : ColorList{};
+    if (dock == nullptr || dock->IsCurrentDeckTileEmpty() || !clickedTileView || !clickedTileView->tileData)
+        return {false, -1, dockEndData};
+    Tile3DView& played = *clickedTileView;
+    ColorList& playedColors = *played.tileData;
+    const ColorList& dockColors = ColorsOf(*dockTray);
+    if (playedColors.size() != dockColors.size()) return {false, -1, dockEndData};
+    const std::optional<MatchingHelper::Pair> pair = MatchingHelper::FindMatchingIndices(playedColors, dockColors);
+    if (!pair) return {false, -1, dockEndData};
+
+    PlaySound(&SoundsManager::_tileFlyUpShort);
+    int matchedColor = -1;
+    const auto slotOf = [](const Tile3DView& tray, int index) -> TileItem3DView* {
+        if (index < 0 || static_cast<std::size_t>(index) >= tray.tilesContents.size()) return nullptr;
+        return tray.tilesContents[static_cast<std::size_t>(index)].Get();
+    };
+    const std::vector<int>& fromTray = pair->first;
+    const std::vector<int>& fromDock = pair->second;
+    for (std::size_t k = 0; k < fromTray.size(); ++k) {
+        const int s = fromTray[k];
+        TileItem3DView* cakeSlot = slotOf(played, s);
+        if (cakeSlot) dock->MoveToTileResolveAnimationArea(tileIDToResolve, *cakeSlot, static_cast<int>(k),
+                                                        tileToResolveAnimationTime, 0.f, false, false);
+        matchedColor = playedColors[static_cast<std::size_t>(s)];
+        if (cakeSlot) cakeSlot->tileValue = EMPTY_SLOT;
+        playedColors[static_cast<std::size_t>(s)] = EMPTY_SLOT;
+    }
+    if (played.IsTileEmpty()) played.ShowHidePlate(false);
+    // The cakes of one complete tray take the item positions 0 to n - 1 between them.
+    const std::size_t m = fromTray.size();
+    for (std::size_t k = 0; k < fromDock.size(); ++k) {
+        const int s = fromDock[k];
+        TileItem3DView* cakeSlot = slotOf(*dockTray, s);
+        if (cakeSlot) dock->MoveToTileResolveAnimationArea(tileIDToResolve, *cakeSlot, static_cast<int>(m + k),
+                                                        tileToResolveAnimationTime, 0.f, true, false);
+        matchedColor = dockColors[static_cast<std::size_t>(s)];
+        if (cakeSlot) cakeSlot->tileValue = EMPTY_SLOT;
+    }
+    for (const int s : fromDock) dockEndData[static_cast<std::size_t>(s)] = EMPTY_SLOT;
+    return {m + fromDock.size() == playedColors.size(), matchedColor, dockEndData};
+}
+
+Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, int dockID, bool deckCardDrawn,
+                                        Callback done) {
+    const int build = buildCount;
+    HideTutorialTap();
+    const float tileToResolveAnimationTime = 0.5f;
+    const float tileFlyToResolveTime = 0.35f;
+    bool anyMatchHappened = false;
+    Ref<Dock3DView> dock = DockAt(dockID);
+    Ref<Tile3DView> played;
+    if (const Ref<Tile3DView>* found = tileViewsDict.Find(tileID)) played = *found;
+    // The level may be rebuilt, or the tray or the dock destroyed, while the routine waits. After a
+    // rebuild the new level owns the state; a play that lost its tray or dock otherwise still ends,
+    // so that the game does not stay in ResolvingDock.
+    const auto lost = [&](bool needsTray) {
+        if (IsCurrentBuild(build) && dock && (played || !needsTray)) return false;
+        if (IsCurrentBuild(build)) CompleteTilePlay(tileID);
+        return true;
+    };
+
+    if (!deckCardDrawn) {
+        if (lost(true)) co_return;
+        played->MarkResolved();
+
+        bool tileCompleteMatch = false;
+        int tileContentMatchedIndex = -1;
+        ColorList endData;
+        std::tie(tileCompleteMatch, tileContentMatchedIndex, endData) =
+            TryToResolve(played->tileID, played, dockID, tileFlyToResolveTime);
+        // Shared, so that the dock tray holds this very list once it is installed.
+        SharedColorList dockModelData = std::make_shared<ColorList>(std::move(endData));
+        bool haveAnotherMatch = false;
+        if (const Tile3DView* dockTray = dock->docksTileView.Get()) {
+            const ColorList& dockColors = ColorsOf(*dockTray);
+            const ColorList& playedColors = ColorsOf(*played);
+            haveAnotherMatch = playedColors.size() == dockColors.size() &&
+                               MatchingHelper::FindMatchingIndices(playedColors, dockColors).has_value();
+        }
+
+        if (tileCompleteMatch) {
+            anyMatchHappened = true;
+            co_await WaitSeconds(tileFlyToResolveTime);
+            if (lost(true)) co_return;
+            DoResolveDockAnimation(played->tileID, dockID, tileToResolveAnimationTime, true, tileContentMatchedIndex);
+            dock->UpdateDockTileModelOnly(dockModelData);
+            if (uiManager) uiManager->IncreamentComboCounter();
+            if (haveAnotherMatch) {
+                co_await WaitSeconds(tileToResolveAnimationTime * 0.5f);
+                if (lost(true)) co_return;
+            }
+            if (uiManager) uiManager->AwardComboPlateIfNeeded();
+        }
+
+        std::tie(tileCompleteMatch, tileContentMatchedIndex, endData) =
+            TryToResolve(played->tileID + SECOND_MATCH_KEY_OFFSET, played, dockID, tileFlyToResolveTime);
+        dockModelData = std::make_shared<ColorList>(std::move(endData));
+        if (tileCompleteMatch) {
+            anyMatchHappened = true;
+            co_await WaitSeconds(tileFlyToResolveTime);
+            if (lost(true)) co_return;
+            DoResolveDockAnimation(played->tileID + SECOND_MATCH_KEY_OFFSET, dockID, tileToResolveAnimationTime, true,
+                                   tileContentMatchedIndex);
+            if (uiManager) uiManager->IncreamentComboCounter();
+            dock->UpdateDockTileModelOnly(dockModelData);
+            if (uiManager) uiManager->AwardComboPlateIfNeeded();
+        }
+
+        if (anyMatchHappened) {
+            for (const Ref<TileItem3DView>& item : played->GetFullTileItems()) {
+                if (!item) continue;
+                const int j = dock->GetFirstEmptyItemContentsIndex();
+                if (j == -1 || static_cast<std::size_t>(j) >= dockModelData->size()) {
+                    Log::Debug("Bug in dock resolve");
+                    continue;
+                }
+                PlaySound(&SoundsManager::_tileFlyUpShort);
+                (*dockModelData)[static_cast<std::size_t>(j)] = item->tileValue;
+                dock->MoveRemainingTileItemsToDockTile(*item, j, Dock3DView::TILE_CONTENTS_MOVE_TIME, [] {});
+                dock->UpdateDockTileModelOnly(dockModelData);
+                played->ShowHidePlate(false);
+            }
+            co_await WaitSeconds(Dock3DView::TILE_CONTENTS_MOVE_TIME);
+            if (lost(false)) co_return;
+            dock->SetCurrentDockTileData(dockModelData);
+        } else {
+            // Nothing matched, so the dock was empty: the tray flies in whole.
+            Ref<GameManager> self(this);
+            const Ref<Tile3DView> dockTrayBefore = dock->docksTileView;
+            Callback onLanding = [self, build, dock, played, dockTrayBefore] {
+                if (!self || !self->IsCurrentBuild(build)) return;
+                if (self->trayFlyingToDock == played) self->trayFlyingToDock = nullptr;
+                if (!dock || !played) return;
+                const bool adopted = dock->docksTileView == played;
+                // Only a dock still holding the tray it had when the flight began takes the cakes.
+                if (adopted || (dockTrayBefore && dock->docksTileView == dockTrayBefore)) {
+                    dock->ShowDockPlate();
+                    dock->SetCurrentDockTileData(played->tileData);
+                }
+                if (adopted) return;
+                played->ShowHidePlate(false);
+                Destroy(&played->gameObject());
+            };
+            trayFlyingToDock = played;
+            if (dock->docksTileView)
+                dock->TileFlyingToDock(*played, std::move(onLanding));
+            else
+                dock->AdoptTile(*played, std::move(onLanding));
+            PlaySound(&SoundsManager::_tileFlyUp);
+            dock->UpdateDockTileModelOnly(played->tileData);
+        }
+    }
+
+    if (dock && dock->IsCurrentDeckTileEmpty()) {
+        dock->HideDockPlate();
+        dock->ShowClearDockIndication();
+        if (uiManager) {
+            Ref<GameManager> self(this);
+            auto earnsAward = std::make_shared<bool>(false);
+            *earnsAward = uiManager->FlyPlate(1.25f, [self, build, earnsAward] {
+                if (!self || !self->IsCurrentBuild(build) || !*earnsAward) return;
+                Log::Debug("dock complete");
+                self->AddTileToDeck();
+                if (self->uiManager) self->uiManager->ClearPlateCollection();
+            });
+        }
+    }
+
+    RunIfPresent(done);
+    CompleteTilePlay(tileID);
+}
+
+void GameManager::DoResolveDockAnimation(int tileID, int dockIndex, float resolveTime, bool matchCompleted,
+                                         int matchedIndex) {
+    if (matchedIndex != -1) {
+        if (Dock3DView* dock = DockAt(dockIndex)) dock->DoResolveDockAnimArea(tileID, resolveTime, dockIndex, matchedIndex);
+    }
+    if (!matchCompleted && uiManager) uiManager->ResetComboCounter();
+}
+
+void GameManager::GenerateComboVisual(int dockIndex, int colorIndex) {
+    Dock3DView* dock = DockAt(dockIndex);
+    if (!uiManager || dock == nullptr) return;
+    uiManager->GenerateComboEffect(dock->compoundPosition, colorIndex);
+    uiManager->UpdateComboCollectionIndication();
+}
+
+void GameManager::CompleteTilePlay(int tileID) {
+    modelManager->TilePlayed(tileID);
+    tileViewsDict.Erase(tileID);
+    UpdateUnblockedTiles();
+    if (CheckGameOver(false)) {
+        Log::Debug(std::string("Game Over! ") + (CheckGameOverWin() ? "Won" : "Lost"));
+        return;
+    }
+    SetState(GameState::Playing);
+    Log::Debug("Tile " + std::to_string(tileID) + " played. Returning to Playing state.");
+    if (!currLevelData->deckTiles.empty()) ShowHideAllDrawCardButtons(true);
+    CheckGameStuck();
+    ShowTutorialTap(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deck draws and end of level
+
+void GameManager::ShowHideAllDrawCardButtons(bool show) {
+    for (const Ref<Dock3DView>& dock : currDockViews)
+        if (dock) dock->ShowHideDrawCardButton(show);
+}
+
+Task<> GameManager::DrawCardForDock(int dockIndex) {
+    // Every draw belongs to the level in play, whoever asks for it (the hand-over, a draw button).
+    TaskScope::Use use(levelScope);
+    return DrawCardIntoDock(dockIndex);
+}
+
+Task<> GameManager::DrawCardIntoDock(int dockIndex) {
+    // A draw while a play resolves, a tray flies in, another draw runs, a level builds or after the
+    // end would hand the dock's tray away from under it, or hand back a state that no longer holds.
+    if (state != GameState::Playing || trayFlyingToDock) co_return;
+    const int build = buildCount;
+    Ref<Dock3DView> dock = DockAt(dockIndex);
+    if (!dock) {
+        Log::Warning("DrawCardForDock: there is no dock " + std::to_string(dockIndex));
+        co_return;
+    }
+    if (uiManager) uiManager->ResetComboCounter();
+    ShowHideAllDrawCardButtons(false);
+    const GameState stateBefore = state;
+    SetState(GameState::CardMovingFromDeckToDock);
+    if (!currDeckView || currDeckView->PileCount() == 0) {
+        Log::Debug("No more cards in the deck to draw.");
+        SetState(stateBefore);
+        co_return;
+    }
+    std::vector<TileData>& deck = currLevelData->deckTiles;
+    if (!deck.empty()) deck.erase(deck.begin());
+    PlaySound(&SoundsManager::_tileFlyUpShort);
+
+    co_await currDeckView->MoveDeckCardToDock(dock);
+    // A rebuild cancels the level's tasks; this only guards against one that slipped through.
+    if (!IsCurrentBuild(build)) co_return;
+
+    if (!currLevelData->deckTiles.empty()) ShowHideAllDrawCardButtons(true);
+    // A forced end during the move stays the end.
+    if (state == GameState::CardMovingFromDeckToDock) SetState(stateBefore);
+    if (!CheckGameOver(false)) CheckGameStuck();
+    ShowTutorialTap(false);
+}
+
+void GameManager::AddTileToDeck() {
+    Log::Debug("AddTileToDeck - Deck Tile Added");
+    ColorList colors;
+    for (const TileData& tray : currLevelData->tiles) {
+        if (!tray.unitColors) continue;
+        for (const int c : *tray.unitColors)
+            if (c != EMPTY_SLOT && std::find(colors.begin(), colors.end(), c) == colors.end()) colors.push_back(c);
+    }
+    if (colors.empty() || currLevelData->tileUnits < 1) {
+        Log::Warning("AddTileToDeck: the level has no cake colour left to make a tray from; no tray added");
+        return;
+    }
+
+    TileData tray;
+    tray.id = ADDED_TILE_ID_BASE + addedTilesInLevel;
+    for (int i = 0; i < currLevelData->tileUnits; ++i) {
+        const int k = LevelRNG::Rng().Next(0, static_cast<int>(colors.size()));
+        tray.unitColors->push_back(colors[static_cast<std::size_t>(k)]);
+    }
+    // A tray of one colour would already be complete on its own: leave slot 0 empty.
+    ColorList& made = *tray.unitColors;
+    if (std::all_of(made.begin(), made.end(), [&](int c) { return c == made.front(); })) made.front() = EMPTY_SLOT;
+
+    std::vector<TileData>& deck = currLevelData->deckTiles;
+    // Just above the top tray, so the award comes after the tray the player already sees.
+    const auto where = deck.size() < 2 ? deck.end() : deck.begin() + 1;
+    const TileData& added = *deck.insert(where, std::move(tray));
+    if (currDeckView) currDeckView->AddNewTileToDeck(added, visualizer->deckTileTemplate);
+    ++addedTilesInLevel;
+    if (uiManager) uiManager->DecKCakeGiven();
+    ShowHideDrawCardButton(true);
+}
+
+Tile3DView* GameManager::GetDeckTop() { return currDeckView ? currDeckView->GetTopDeckTile() : nullptr; }
+
+void GameManager::ShowHideDrawCardButton(bool show) {
+    if (Dock3DView* dock = DockAt(0)) dock->ShowHideDrawCardButton(show);
+}
+
+void GameManager::UpdateUnblockedTiles() {
+    std::vector<int> ids;
+    ids.reserve(modelManager->TileDict().Size());
+    for (const auto& [id, tile] : modelManager->TileDict()) ids.push_back(id);
+    // The lids open one after another, in dictionary order.
+    float delay = 0.f;
+    for (const int id : ids) {
+        if (!modelManager->CanPlayTile(id)) continue;
+        const Ref<Tile3DView>* view = tileViewsDict.Find(id);
+        if (view == nullptr || !*view || !(*view)->isBlocked) continue;
+        (*view)->PlayTileOpenAnimation(delay);
+        (*view)->isBlocked = false;
+        delay += 0.1f;
+    }
+}
+
+bool GameManager::CheckGameOver(bool forceWin) {
+    // The level has ended already: a play or draw finishing later opens no second end screen. Only
+    // the forced win asks for the screen again.
+    if (!forceWin && state == GameState::GameOver) return true;
+    bool won = CheckGameOverWin();
+    const bool lost = CheckGameOverLose();
+    if (forceWin) won = true;
+    if (!won && !lost) return false;
+
+    SetState(GameState::GameOver);
+    PlaySound(won ? &SoundsManager::_levelComplete : &SoundsManager::_levelFail);
+    Analytics::Instance().GameFinished(won, 0.0, levelIndex);
+    if (gameOverView) {
+        Ref<GameManager> self(this);
+        const int build = buildCount;
+        gameOverView->InitEndScreen(won, levelIndex, [self, build, won] {
+            if (self && self->IsCurrentBuild(build)) self->ContinueAfterGameOver(won);
+        });
+    }
+    return true;
+}
+
+bool GameManager::CheckGameOverWin() { return modelManager->TileDict().Empty(); }
+
+bool GameManager::CheckGameOverLose() {
+    if (!currLevelData->deckTiles.empty()) return false;
+    return CheckNoMoreMoves();
+}
+
+bool GameManager::CheckNoMoreMoves() {
+    std::vector<ColorList> docksData;
+    const std::size_t docks = std::min(currDockViews.size(), static_cast<std::size_t>(std::max(0, currLevelData->numDocks)));
+    for (std::size_t i = 0; i < docks; ++i) {
+        const Dock3DView* dock = currDockViews[i].Get();
+        if (dock == nullptr) continue;
+        const Tile3DView* tray = dock->docksTileView.Get();
+        docksData.push_back(tray ? ColorsOf(*tray) : ColorList{});
+    }
+    return !MatchingHelper::CanAnyTileBePlayed(&docksData, &tileViewsDict);
+}
+
+bool GameManager::CheckGameStuck() {
+    const bool stuck = CheckNoMoreMoves();
+    if (stuck) Log::Debug("No More Moves");
+    return stuck;
+}
+
+void GameManager::ContinueAfterGameOver(bool won) {
+    if (won) {
+        Settings::SetInt(LAST_PLAYED_LEVEL, levelIndex);
+        ++levelIndex;
+    }
+    if (levelIndex >= static_cast<int>(modelManager->levelsData.size())) levelIndex = 0;
+    BuildLevel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// HUD and tutorial
+
+Vec2 GameManager::WorldToRect(Vec3 world) const {
+    Camera* camera = Camera::Main();
+    Vec2 local{0.f};
+    if (camera == nullptr || !canvasRect) return local;
+    const Vec3 screen = camera->WorldToScreenPoint(world);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvasRect, Vec2(screen.x, screen.y), camera, local);
+    return local;
+}
+
+void GameManager::ShowTutorialTap(bool /*noMoves*/) {
+    if (!showingTutorial || !tutorialView) return;
+    // The highest tray on the table; among equals the one the builder registered first.
+    Tile3DView* chosen = nullptr;
+    for (const auto& [id, view] : tileViewsDict) {
+        Tile3DView* tray = view.Get();
+        if (tray != nullptr && (chosen == nullptr || tray->tileLevel > chosen->tileLevel)) chosen = tray;
+    }
+    if (chosen == nullptr) return;
+    const Vec2 point = WorldToRect(chosen->transform().position());
+    tutorialView->ShowPileTap(Vec3(point.x, point.y, 0.f), chosen);
+}
+
+void GameManager::HideTutorialTap() {
+    if (showingTutorial && tutorialView) tutorialView->HideTutorial();
+}
+
+void GameManager::HighLightTraysTutorial(bool showHighlight) {
+    for (const int id : TUTORIAL_TRAY_IDS) {
+        const Ref<Tile3DView>* view = tileViewsDict.Find(id);
+        if (view == nullptr || !*view || !(*view)->plateHighlight) continue;
+        (*view)->plateHighlight->SetActive(showHighlight);
+    }
+}

@@ -1,0 +1,162 @@
+#pragma once
+// GameManager: the one controller of the game. It starts the game (frame rate, camera and canvas
+// fitting), chooses the level from the stored progress, builds levels through the level builder,
+// turns a pointer press on a tray into a play, resolves plays in the docks, draws from the deck,
+// decides the end of a level and keeps the controller state that tells every other part what may
+// happen now. The tray, dock and deck views are scene objects the controller only refers to; it
+// owns its copy of the level in play.
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Callback.h"
+#include "Data.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/OrderedMap.h"
+#include "platform/Routine.h"
+#include "platform/Task.h"
+
+class ModelManager;
+class LevelVisualizer;
+class GameOverView;
+class UIManager;
+class TutorialView;
+class Tile3DView;
+class TileView;
+class Dock3DView;
+class Deck3DView;
+class RectTransform;
+class CanvasScaler;
+class Image;
+
+enum class GameState : int {
+    Initing = 0,
+    Building = 1,
+    Playing = 2,
+    CardMovingFromDeckToDock = 3,
+    ResolvingDock = 4,
+    GameOver = 5,
+};
+
+const char* ToString(GameState state);
+
+class GameManager : public Behaviour {
+public:
+    static constexpr int LOOPSIZE = 25;
+    static constexpr const char* LAST_PLAYED_LEVEL = "LastPlayedLevel";
+
+    static GameManager* Instance() { return instance; }
+
+    // Set with the scene.
+    Ref<ModelManager> modelManager;
+    Ref<LevelVisualizer> visualizer;
+    Ref<GameOverView> gameOverView;
+    Ref<UIManager> uiManager;
+    Ref<RectTransform> canvasRect;
+    Ref<CanvasScaler> canvasScaler;
+    Ref<TutorialView> tutorialView;
+    Ref<Image> _handTexture;
+    // -1: resume from the stored progress; any other value starts at that level.
+    int levelIndex = 0;
+
+    bool showingTutorial = false;
+    int addedTilesInLevel = 0;
+
+    GameState currentState() const { return state; }
+    LevelData& CurrLevelData() { return *currLevelData; }
+    std::vector<Ref<Dock3DView>>& CurrDockViews() { return currDockViews; }
+    OrderedMap<int, Ref<Tile3DView>>& TileViewsDict() { return tileViewsDict; }
+    Ref<Deck3DView> CurrDeckView() const { return currDeckView; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void LevelUpDownRestart(bool isUp, bool restart);
+    void OnTileClicked(Tile3DView& tileView);
+    void OnTileClicked(TileView& tileView);
+
+    // Tile play and dock resolution.
+    void TryPlayTile(int tileID);
+    std::optional<ColorList> CheckTileMatchesDock(int stackTileID, int dockIndex);
+    std::tuple<bool, int, ColorList> TryToResolve(int tileIDToResolve, Ref<Tile3DView> clickedTileView, int dockID,
+                                                  float tileToResolveAnimationTime);
+    Routine ResolveDockForTile(int tileID, ColorList dockEndData, int dockID, bool deckCardDrawn, Callback done);
+    void DoResolveDockAnimation(int tileID, int dockIndex, float resolveTime, bool matchCompleted, int matchedIndex);
+    void GenerateComboVisual(int dockIndex, int colorIndex);
+    void CompleteTilePlay(int tileID);
+
+    // Deck draws and end of level.
+    Task<> DrawCardForDock(int dockIndex);
+    void AddTileToDeck();
+    Tile3DView* GetDeckTop();
+    void ShowHideDrawCardButton(bool show);
+
+    // HUD and tutorial.
+    Vec2 WorldToRect(Vec3 world) const;
+    void ShowTutorialTap(bool noMoves);
+    void HideTutorialTap();
+    void HighLightTraysTutorial(bool showHighlight);
+
+    // The number of level builds so far; callbacks of an earlier build compare it and do nothing.
+    int BuildCount() const { return buildCount; }
+
+    // Why start-up stopped (a level file that cannot be played, an empty catalogue, a start level
+    // outside it); empty when the game started. The app exits with status 2 when it is not empty.
+    const std::vector<std::string>& StartupErrors() const { return startupErrors; }
+
+    // Fits the camera and the canvas to the screen again; the controller also hears of every
+    // resize of the screen by itself.
+    void OnScreenResized();
+
+    // The level to resume at after the level `lastPlayedLevel` was won (-1: none yet), in a
+    // catalogue of `levelCount` levels (at least 1).
+    static int ResumeLevelIndex(int lastPlayedLevel, int levelCount);
+
+private:
+    void BuildLevel();
+    void OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<int, Ref<Tile3DView>> viewsDict,
+                      std::vector<Ref<Dock3DView>> docks, Ref<Deck3DView> deck);
+    void UpdateUnblockedTiles();
+    bool CheckGameOver(bool forceWin);
+    bool CheckGameOverWin();
+    bool CheckGameOverLose();
+    bool CheckNoMoreMoves();
+    bool CheckGameStuck();
+    void ContinueAfterGameOver(bool won);
+    void FitCameraAndCanvas();
+    void ChooseStartLevel();
+    void SetState(GameState next);
+    // The draw itself; DrawCardForDock starts it inside the level's task scope.
+    Task<> DrawCardIntoDock(int dockIndex);
+    Dock3DView* DockAt(int dockIndex) const;
+    void ShowHideAllDrawCardButtons(bool show);
+    bool IsCurrentBuild(int build) const { return build == buildCount; }
+
+    static inline GameManager* instance = nullptr;
+    GameState state = GameState::Initing;
+    OrderedMap<int, Ref<Tile3DView>> tileViewsDict;
+    // Shared with the build routine. The previous copy is kept until the hand-over, since the model's
+    // tile dictionary still points into it while the next level is being built.
+    std::shared_ptr<LevelData> currLevelData = std::make_shared<LevelData>();
+    std::shared_ptr<LevelData> previousLevelData;
+    std::vector<Ref<Dock3DView>> currDockViews;
+    Ref<Deck3DView> currDeckView;
+    RoutineHandle resolveRoutine;
+    RoutineHandle buildVisualsRountine;
+    // Every task of the level in play (draws, piles, arrivals); cancelled when a level is rebuilt.
+    TaskScope levelScope;
+    int buildCount = 0;
+    bool catalogueReady = false;
+    std::vector<std::string> startupErrors;
+    // The canvas scaler's weight as the scene set it: a screen that is no longer wide goes back to it.
+    float sceneCanvasWeight = 0.f;
+    int resizeListener = -1;
+    // A played tray flying whole into a dock: until it lands the dock's slots do not show its cakes
+    // yet, so no other tray and no draw may use the docks.
+    Ref<Tile3DView> trayFlyingToDock;
+};

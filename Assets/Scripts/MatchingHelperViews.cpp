@@ -1,0 +1,53 @@
+// The view half of MatchingHelper: kept apart from the pure half so that the solver and the tools,
+// which link only the pure analysis, never pull in the tray views.
+#include <algorithm>
+
+#include "MatchingHelper.h"
+#include "TileView3D.h"
+#include "platform/Math.h"
+#include "platform/Transform.h"
+
+std::vector<MatchingHelper::TileFlyInstruction> MatchingHelper::TileAnimationHelper::ComputeFlyInstructions(
+    const OrderedMap<int, TileData*>& /*modelDict*/, const OrderedMap<int, Ref<Tile3DView>>& tileViewsDict,
+    float offscreenOffset) {
+    std::vector<Tile3DView*> views;
+    views.reserve(tileViewsDict.Size());
+    for (const auto& [id, view] : tileViewsDict)
+        if (Tile3DView* v = view.Get()) views.push_back(v);
+
+    // Stable: trays of one layer at the same x keep the level file's order.
+    std::stable_sort(views.begin(), views.end(), [](const Tile3DView* a, const Tile3DView* b) {
+        if (a->tileLevel != b->tileLevel) return a->tileLevel < b->tileLevel;
+        return a->transform().localPosition.x < b->transform().localPosition.x;
+    });
+
+    std::vector<TileFlyInstruction> instructions;
+    instructions.reserve(views.size());
+    for (Tile3DView* view : views) {
+        const Transform& t = view->transform();
+        const Vec3 p = t.position();
+        const float parentX = t.parent() ? t.parent()->position().x : 0.f;
+        const bool fromLeft = p.x + parentX < 0.f;
+
+        TileFlyInstruction instruction;
+        instruction.tileID = view->tileID;
+        instruction.tileView = view;
+        // 20 units towards the camera, so the tray swoops down onto the table as it slides in.
+        instruction.startPosition = {fromLeft ? p.x - offscreenOffset : p.x + offscreenOffset, p.y, p.z - 20.f};
+        instruction.startRotation = EulerToQuat({0.f, fromLeft ? 90.f : -90.f, 0.f});
+        instruction.finalPosition = p;
+        instruction.finalRotation = Quat{1.f, 0.f, 0.f, 0.f};
+        instructions.push_back(instruction);
+    }
+    return instructions;
+}
+
+bool MatchingHelper::CanAnyTileBePlayed(const std::vector<ColorList>* docksData,
+                                        const OrderedMap<int, Ref<Tile3DView>>* stackTileViews) {
+    if (stackTileViews == nullptr) return CanAnyTileBePlayed(docksData, static_cast<const std::vector<TrayState>*>(nullptr));
+    std::vector<TrayState> trays;
+    trays.reserve(stackTileViews->Size());
+    for (const auto& [id, view] : *stackTileViews)
+        if (const Tile3DView* v = view.Get()) trays.push_back({v->isBlocked, v->tileData.get()});
+    return CanAnyTileBePlayed(docksData, &trays);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// TileItemView3D: on the root of every cake model. It gives each model instance its own copies of
+// its materials, so one cake can fade without fading the others, and switches the cake's highlight.
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+class Material;
+
+class TileItemView3D : public Behaviour {
+public:
+    std::vector<std::shared_ptr<Material>> itemMaterials;
+    Ref<GameObject> itemHighlight;
+
+    std::vector<std::shared_ptr<Material>>& ItemMaterials() { return itemMaterials; }
+    void InitItem();
+    void ShowHideHighlight(bool show);
+};
