@@ -1,0 +1,120 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "LevelValidation.h"
+#include "app/AppPaths.h"
+#include "app/Backend.h"
+#include "app/LevelFolder.h"
+#include "app/Palette.h"
+#include "app/Scene.h"
+#include "app/TrayTemplate.h"
+#include "platform/Analytics.h"
+#include "platform/LocalAnalytics.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/World.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "cakedock: %s\n", message.c_str());
+    return 2;
+}
+
+// What is parsed and checked but not built yet.
+std::optional<std::string> NotAvailableYet(const AppOptions& o) {
+    if (o.autoplay) return "--autoplay";
+    if (o.flatDemo) return "--flat-demo";
+    if (o.screenshotFile) return "--screenshot";
+    return std::nullopt;
+}
+
+void OpenSettings(const AppOptions& options, const Backend& backend) {
+    std::optional<std::filesystem::path> folder;
+    if (options.dataDir) folder = *options.dataDir;
+    if (!folder) folder = backend.DataDir();
+    if (!folder) folder = DefaultDataDir();
+    if (!folder) {
+        Log::Warning("no per-user data folder (neither XDG_DATA_HOME nor HOME is set): progress is kept for this run only");
+        return;
+    }
+    Settings::Open(*folder);
+}
+
+void InstallAnalytics(const AppOptions& options) {
+    auto analytics = std::make_unique<LocalAnalytics>();
+    if (options.analyticsLog) analytics->SetLogFile(*options.analyticsLog);
+    Analytics::Install(std::move(analytics));
+}
+
+}  // namespace
+
+std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, std::string& error) {
+    const std::filesystem::path folder = options.levelsDir ? std::filesystem::path(*options.levelsDir) : DefaultLevelsDir();
+    LevelFolderResult read = ReadLevelFolder(folder);
+    if (!read.ok()) {
+        error = read.error;
+        return std::nullopt;
+    }
+    for (const LevelFileText& file : read.files) {
+        const std::vector<std::string> problems =
+            CheckLevelText(file.fileName, file.text, TrayTemplate::kSlotCount, Palette::Count());
+        if (problems.empty()) continue;
+        // The first problem says where to look; the levelcheck tool lists them all.
+        error = "cannot play the level files in \"" + folder.string() + "\": " + problems.front();
+        if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more; see levelcheck)";
+        return std::nullopt;
+    }
+    return std::move(read.files);
+}
+
+int RunApp(const AppOptions& options) {
+    Log::SetVerbose(options.verbose);
+    if (const auto feature = NotAvailableYet(options)) return Fail(*feature + " is not available yet");
+
+    std::string error;
+    std::optional<std::vector<LevelFileText>> levels = LoadLevels(options, error);
+    if (!levels) return Fail(error);
+    const int levelCount = static_cast<int>(levels->size());
+    if (options.level && *options.level >= levelCount)
+        return Fail("--level " + std::to_string(*options.level) + ": there are " + std::to_string(levelCount) +
+                    " levels, 0 to " + std::to_string(levelCount - 1));
+
+    std::unique_ptr<Backend> backend = options.headless ? MakeHeadlessBackend() : MakeWindowBackend();
+    if (!backend) return Fail("this build has no window backend (SDL2 was not found when it was built); run with --headless");
+    if (!backend->Open(options, error)) return Fail(error);
+
+    OpenSettings(options, *backend);
+    InstallAnalytics(options);
+
+    SceneOptions sceneOptions;
+    sceneOptions.levels = std::move(*levels);
+    sceneOptions.levelIndex = options.level.value_or(-1);
+    sceneOptions.showFps = options.fps;
+    sceneOptions.mute = options.mute;
+    Scene scene = BuildScene(sceneOptions);
+    const int status = backend->Run(scene, options);
+    // The scene dies here, while the services its objects talk to on the way out still exist.
+    World::Reset();
+    Settings::Close();
+    return status;
+}
+
+int RunCakedock(int argc, const char* const* argv) {
+    const ParseResult parsed = ParseCommandLine(argc, argv);
+    switch (parsed.action) {
+        case ParseResult::Action::Help:
+            std::fputs(HelpText().c_str(), stdout);
+            return 0;
+        case ParseResult::Action::Version:
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        case ParseResult::Action::Error:
+            return Fail(parsed.error + " (see --help)");
+        case ParseResult::Action::Run:
+            break;
+    }
+    return RunApp(parsed.options);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// App: cakedock from the command line to the exit status. It checks the command line, reads and
+// checks the level files, opens the stored settings and the analytics log, opens a backend, builds
+// the scene and runs it. Every start-up error is one message on stderr and exit status 2; --help
+// and --version print on stdout and give 0.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ModelManager.h"
+#include "app/CommandLine.h"
+
+// The whole program; main() only calls this.
+int RunCakedock(int argc, const char* const* argv);
+int RunApp(const AppOptions& options);
+
+// The level texts the options point at (--levels, else the default folder), each checked against
+// the game's rules for the scene's trays (three slots) and palette. nullopt with `error` set to one
+// message when the folder or a level cannot be used.
+std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, std::string& error);

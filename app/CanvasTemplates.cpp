@@ -1,0 +1,117 @@
+#include "app/CanvasTemplates.h"
+
+#include <vector>
+
+#include "CollectionIndicationView.h"
+#include "EffectView.h"
+#include "app/Pictures.h"
+#include "app/TemplateKit.h"
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/SpriteShapes.h"
+#include "platform/Text.h"
+
+namespace {
+
+using TemplateKit::AddImage;
+using TemplateKit::AddText;
+using TemplateKit::UIChild;
+
+// Painted once for the whole run and shared by every object that shows them.
+struct HudPictures {
+    std::shared_ptr<const Sprite> disc = SpriteShapes::Circle(128);
+    std::shared_ptr<const Sprite> badge = SpriteShapes::RoundedRect(190, 55, 25);
+    std::shared_ptr<const Sprite> tray = Pictures::TrayIcon();
+    std::shared_ptr<const Sprite> star = Pictures::Star();
+    std::shared_ptr<const Sprite> plate = Pictures::PlateIcon();
+    std::shared_ptr<const Sprite> emptySlot = Pictures::EmptySlot();
+};
+
+const HudPictures& Art() {
+    static const HudPictures art;
+    return art;
+}
+
+GameObject* BuildDrawButton(Transform* parent) {
+    // The level builder puts the root a little below the docks, which on our camera is close to the
+    // screen's bottom edge; the face sits up and to the right of it, between the deck and the dock,
+    // where it is whole on the screen. Both the root's rectangle and the face take presses.
+    GameObject* root = UIChild("DrawButton", parent, {0.f, 0.f}, {150.f, 150.f});
+    root->AddComponent<Button>();
+    GameObject* face = UIChild("Face", &root->transform(), CanvasTemplates::kDrawButtonFace, {124.f, 124.f});
+    AddImage(face, Art().disc, ColorFromHex(0xFF8A3D), true);
+    AddImage(UIChild("Tray", &face->transform(), {0.f, -4.f}, {86.f, 86.f}), Art().tray);
+    GameObject* badge = UIChild("PlusBadge", &face->transform(), {40.f, 40.f}, {52.f, 52.f});
+    AddImage(badge, Art().disc, ColorFromHex(0x2E8F4E));
+    AddText(UIChild("Plus", &badge->transform(), {0.f, 2.f}, {52.f, 52.f}), "+", 48);
+    return root;
+}
+
+GameObject* BuildClearedIndication(Transform* parent) {
+    GameObject* root = UIChild("DockCleared", parent, {0.f, 0.f}, {380.f, 110.f});
+    AddImage(root, Art().badge, ColorFromHex(0x2E8F4E, 0.92f));
+    AddText(UIChild("Label", &root->transform(), {0.f, 0.f}, {380.f, 110.f}), "CLEARED!", 56);
+    return root;
+}
+
+GameObject* BuildFloatingText(Transform* parent) {
+    GameObject* root = UIChild("FloatingText", parent, {0.f, 0.f}, {900.f, 260.f});
+    auto* view = root->AddComponent<EffectView>();
+    view->canvasGroup = root->AddComponent<CanvasGroup>();
+    view->canvasGroup->blocksRaycasts = false;
+    view->rect = root->rectTransform();
+    view->comboText = AddText(root, "", EffectView::FONT_SIZE);
+    return root;
+}
+
+GameObject* BuildSlot(Transform* parent, const char* name, const std::shared_ptr<const Sprite>& lit) {
+    GameObject* root = UIChild(name, parent, {0.f, 0.f}, {CanvasTemplates::kSlotSize, CanvasTemplates::kSlotSize});
+    AddImage(UIChild("Dark", &root->transform(), {0.f, 0.f}, {CanvasTemplates::kSlotSize, CanvasTemplates::kSlotSize}),
+             Art().emptySlot);
+    GameObject* mark = UIChild("Mark", &root->transform(), {0.f, 0.f}, {CanvasTemplates::kSlotSize, CanvasTemplates::kSlotSize});
+    Image* image = AddImage(mark, lit);
+    mark->SetActive(false);
+    auto* view = root->AddComponent<CollectionIndicationView>();
+    view->completeIndication = mark;
+    view->completionImage = image;
+    if (parent) CanvasTemplates::ArrangeRow(*parent, CanvasTemplates::kSlotSpacing);
+    return root;
+}
+
+}  // namespace
+
+namespace CanvasTemplates {
+
+Prefab DrawButton() {
+    return [](Transform* parent) { return BuildDrawButton(parent); };
+}
+
+Prefab ClearedIndication() {
+    return [](Transform* parent) { return BuildClearedIndication(parent); };
+}
+
+Prefab FloatingText() {
+    return [](Transform* parent) { return BuildFloatingText(parent); };
+}
+
+Prefab ComboSlot() {
+    return [](Transform* parent) { return BuildSlot(parent, "ComboSlot", Art().star); };
+}
+
+Prefab PlateSlot() {
+    return [](Transform* parent) { return BuildSlot(parent, "PlateSlot", Art().plate); };
+}
+
+void ArrangeRow(Transform& row, float spacing) {
+    std::vector<Transform*> living;
+    for (Transform* child : row.Children())
+        if (!child->gameObject().IsMarkedForDestroy()) living.push_back(child);
+    const float first = -0.5f * spacing * static_cast<float>(living.size() > 0 ? living.size() - 1 : 0);
+    for (std::size_t i = 0; i < living.size(); ++i) {
+        living[i]->localPosition.x = first + spacing * static_cast<float>(i);
+        living[i]->localPosition.y = 0.f;
+    }
+}
+
+}  // namespace CanvasTemplates

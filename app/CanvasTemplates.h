@@ -1,0 +1,31 @@
+#pragma once
+// CanvasTemplates: the canvas templates of the game: a dock's draw button (a Button with its image and
+// a tray icon with a "+"), a dock's cleared indication, the floating text (EffectView with its
+// label, fade group and rectangle) and the slots of the two HUD rows (CollectionIndicationView with
+// a dark ground and its lit mark, completeIndication, inactive). Each template builds a fresh
+// canvas object under the parent it is given; positions are in the parent's canvas units.
+#include <memory>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+namespace CanvasTemplates {
+
+inline constexpr float kSlotSize = 84.f;
+// Where the draw button's face sits from the point the level builder places the button at.
+inline constexpr Vec2 kDrawButtonFace{40.f, 70.f};
+inline constexpr float kSlotSpacing = 92.f;
+
+Prefab DrawButton();
+Prefab ClearedIndication();
+Prefab FloatingText();
+// A slot of the combo row (a star lights it) and of the plates row (a plate lights it).
+Prefab ComboSlot();
+Prefab PlateSlot();
+
+// Lays the living children of `row` out in a line centred on its origin, `spacing` apart, in
+// sibling order. Children already marked for destruction (a row being rebuilt) take no place.
+void ArrangeRow(Transform& row, float spacing);
+
+}  // namespace CanvasTemplates

@@ -1,0 +1,54 @@
+#pragma once
+// The command line of cakedock: what the player or a script asked for, checked before anything
+// starts. ParseCommandLine never prints and never exits; main() turns a ParseResult into output and
+// an exit status (0 for --help and --version, 2 for a bad command line).
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    // --level N: start there instead of resuming from the stored progress.
+    std::optional<int> level;
+    std::optional<std::string> levelsDir;
+    std::optional<std::string> dataDir;
+    // --size WxH: the window's size in pixels, portrait by default.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool headless = false;
+    // --seconds S: stop after S seconds of game time. Without it a headless run (which has no way to
+    // be told to quit) stops after kDefaultHeadlessSeconds, and a window runs until it is closed.
+    std::optional<float> seconds;
+    bool autoplay = false;
+    // --count K with --autoplay: play K levels.
+    std::optional<int> count;
+    std::optional<std::string> screenshotFile;
+    // --at S with --screenshot: seconds of game time after start-up.
+    std::optional<float> screenshotAt;
+    bool flatDemo = false;
+    std::optional<std::string> analyticsLog;
+    bool mute = false;
+    bool fps = false;
+    bool verbose = false;
+
+    static constexpr float kDefaultHeadlessSeconds = 30.f;
+    // A window or an offscreen picture larger than this is a typo, not a wish.
+    static constexpr int kMaxWindowSide = 16384;
+    static constexpr int kMinWindowSide = 64;
+};
+
+struct ParseResult {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    AppOptions options;
+    // For Error: one line saying what is wrong, without the program name.
+    std::string error;
+};
+
+// args: the arguments after the program name. Every option may also be written --name=value.
+// A repeated option is an error, so that a script that says two things gets told.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// The text --help prints: every option, one line each.
+std::string HelpText();
+std::string VersionText();

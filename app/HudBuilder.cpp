@@ -1,0 +1,229 @@
+#include "app/HudBuilder.h"
+
+#include <memory>
+
+#include "ComboCollectionView.h"
+#include "FPCCounter2.h"
+#include "GameOverView.h"
+#include "PlatesCollectionView.h"
+#include "TutorialView.h"
+#include "UIManager.h"
+#include "Views/EndScreenUnlockView.h"
+#include "app/CanvasTemplates.h"
+#include "app/Pictures.h"
+#include "app/TemplateKit.h"
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/ParticleSystem.h"
+#include "platform/SpriteShapes.h"
+#include "platform/Text.h"
+
+namespace {
+
+using TemplateKit::AddImage;
+using TemplateKit::AddText;
+using TemplateKit::UIChild;
+
+// Wide enough to cover the canvas on any screen the scaler may give it.
+constexpr Vec2 kFullScreen{4000.f, 4000.f};
+// Panels and cards are painted at a quarter of their size and stretched over their rectangles: a
+// soft rounded edge is all they show, and a picture the size of the screen would slow every start.
+const Color kPanel = Color(0.12f, 0.09f, 0.14f, 0.55f);
+const Color kCardColor = ColorFromHex(0xFFF6E8);
+const Color kInk = ColorFromHex(0x4A2E1F);
+
+GameObject* Layer(const char* name, Transform& parent) { return UIChild(name, &parent, {0.f, 0.f}, kFullScreen); }
+
+// A row of slots with its label above it. The flying plate must hang four levels below the HUD
+// layer, so the plates row puts it under a frame of its own.
+template <class RowView>
+RowView* BuildRow(const char* name, const char* label, Transform& hud, Vec2 at, Prefab slotTemplate) {
+    GameObject* row = UIChild(name, &hud, at, {480.f, 150.f});
+    auto* view = row->AddComponent<RowView>();
+    GameObject* panel = UIChild("Panel", &row->transform(), {0.f, 0.f}, {480.f, 110.f});
+    static const std::shared_ptr<const Sprite> panelArt = SpriteShapes::RoundedRect(240, 55, 24);
+    AddImage(panel, panelArt, kPanel);
+    AddText(UIChild("Label", &row->transform(), {0.f, 76.f}, {480.f, 44.f}), label, 34);
+    GameObject* slots = UIChild("Slots", &panel->transform(), {0.f, 0.f}, {460.f, 100.f});
+    view->indicationsHolder = &slots->transform();
+    view->indicationTemplate = std::move(slotTemplate);
+    return view;
+}
+
+Button* BuildLevelButton(const char* name, Transform& hud, float x, std::shared_ptr<const Sprite> icon) {
+    static const std::shared_ptr<const Sprite> disc = SpriteShapes::Circle(128);
+    GameObject* object = UIChild(name, &hud, {x, HudLayout::kButtonsY}, Vec2(HudLayout::kButtonSize));
+    AddImage(object, disc, ColorFromHex(0x6C4A8C), true);
+    AddImage(UIChild("Icon", &object->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize * 0.62f)), std::move(icon));
+    return object->AddComponent<Button>();
+}
+
+void BuildHudLayer(Hud& hud, Transform& canvasRoot) {
+    GameObject* layer = Layer("Hud", canvasRoot);
+    Transform& t = layer->transform();
+    auto* ui = layer->AddComponent<UIManager>();
+    hud.ui = ui;
+
+    hud.comboRow = BuildRow<ComboCollectionView>("ComboRow", "COMBOS", t, HudLayout::kComboRow, CanvasTemplates::ComboSlot());
+    PlatesCollectionView* plates =
+        BuildRow<PlatesCollectionView>("PlatesRow", "PLATES", t, HudLayout::kPlatesRow, CanvasTemplates::PlateSlot());
+    hud.platesRow = plates;
+    // Layer > PlatesRow > Panel > PlateMount > FlyingPlate: the row lifts the plate up to the layer,
+    // whose space is the canvas root's, and measures where it lands from where it hangs here.
+    Transform& panel = *plates->transform().GetChild(0);
+    GameObject* mount = UIChild("PlateMount", &panel, {0.f, 0.f}, Vec2(CanvasTemplates::kSlotSize));
+    GameObject* flying = UIChild("FlyingPlate", &mount->transform(), {0.f, 0.f}, {120.f, 120.f});
+    static const std::shared_ptr<const Sprite> plateArt = Pictures::PlateIcon();
+    AddImage(flying, plateArt);
+    auto* flyingFade = flying->AddComponent<CanvasGroup>();
+    // Unseen until its first flight.
+    flyingFade->alpha = 0.f;
+    flyingFade->blocksRaycasts = false;
+    plates->flyingPlate = flying->rectTransform();
+    plates->flyingPlateCanvas = flyingFade;
+
+    ui->levelCaption = AddText(UIChild("LevelCaption", &t, HudLayout::kCaption, {280.f, 170.f}), "LEVEL", 40, kCardColor);
+    ui->comboCollectionView = hud.comboRow;
+    ui->platesCollectedView = hud.platesRow;
+
+    static const std::shared_ptr<const Sprite> left = Pictures::ArrowLeft();
+    static const std::shared_ptr<const Sprite> again = Pictures::CircularArrow();
+    static const std::shared_ptr<const Sprite> right = Pictures::ArrowRight();
+    Ref<UIManager> manager(ui);
+    hud.previousButton = BuildLevelButton("PreviousLevel", t, HudLayout::kPreviousX, left);
+    hud.restartButton = BuildLevelButton("Restart", t, HudLayout::kRestartX, again);
+    hud.nextButton = BuildLevelButton("NextLevel", t, HudLayout::kNextX, right);
+    hud.previousButton->AddListener([manager] {
+        if (manager) manager->LevelUpDown(false);
+    });
+    hud.restartButton->AddListener([manager] {
+        if (manager) manager->RestartClicked();
+    });
+    hud.nextButton->AddListener([manager] {
+        if (manager) manager->LevelUpDown(true);
+    });
+
+    // Last in the HUD, so floating texts draw over the rows; at the layer's origin without scale.
+    GameObject* dynamic = UIChild("FloatingTexts", &t, {0.f, 0.f}, kFullScreen);
+    ui->dynamicHolder = &dynamic->transform();
+    ui->comboTemplate = CanvasTemplates::FloatingText();
+}
+
+void BuildTutorialLayer(Hud& hud, Transform& canvasRoot) {
+    GameObject* layer = Layer("Tutorial", canvasRoot);
+    auto* fade = layer->AddComponent<CanvasGroup>();
+    fade->alpha = 0.f;
+    // The overlay only shows; the board and the draw button under it take the presses.
+    fade->blocksRaycasts = false;
+    auto* view = layer->AddComponent<TutorialView>();
+    view->tutorialCanvas = fade;
+
+    static const std::shared_ptr<const Sprite> ring = SpriteShapes::Ring(256, 18);
+    GameObject* highlight = UIChild("DockHighlight", &layer->transform(), HudLayout::kDockHighlight, {270.f, 270.f});
+    AddImage(highlight, ring, Color(1.f, 0.86f, 0.25f, 0.9f));
+    highlight->SetActive(false);
+    view->dockHighlight = highlight;
+
+    static const std::shared_ptr<const Sprite> panelArt = SpriteShapes::RoundedRect(245, 48, 15);
+    GameObject* panel = UIChild("CaptionPanel", &layer->transform(), HudLayout::kTutorialCaption, {980.f, 190.f});
+    AddImage(panel, panelArt, kPanel);
+    view->tutorialCaption = AddText(UIChild("Caption", &panel->transform(), {0.f, 0.f}, {960.f, 180.f}), "", 52);
+
+    static const std::shared_ptr<const Sprite> handArt = Pictures::PointingHand();
+    GameObject* hand = UIChild("Hand", &layer->transform(), {-300.f, -800.f}, {160.f, 200.f});
+    hud.tutorialHandImage = AddImage(hand, handArt);
+    hand->SetActive(false);
+    view->tutorialHand = hand->rectTransform();
+    hud.tutorial = view;
+}
+
+void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
+    GameObject* layer = Layer("EndScreen", canvasRoot);
+    auto* fade = layer->AddComponent<CanvasGroup>();
+    static const std::shared_ptr<const Sprite> solid = SpriteShapes::Solid(4, 4);
+    // Takes every press, so nothing under the end screen can be clicked while it shows.
+    AddImage(UIChild("Dim", &layer->transform(), {0.f, 0.f}, kFullScreen), solid, Color(0.f, 0.f, 0.f, 0.6f), true);
+
+    static const std::shared_ptr<const Sprite> cardArt = SpriteShapes::RoundedRect(225, 290, 18);
+    GameObject* card = UIChild("Card", &layer->transform(), {0.f, 40.f}, {900.f, 1160.f});
+    AddImage(card, cardArt, kCardColor);
+    Transform& c = card->transform();
+    Text* title = AddText(UIChild("Title", &c, {0.f, 430.f}, {860.f, 200.f}), "", 64, kInk);
+
+    GameObject* unlock = UIChild("Unlock", &c, {0.f, 40.f}, {600.f, 560.f});
+    auto* unlockFade = unlock->AddComponent<CanvasGroup>();
+    auto* unlockView = unlock->AddComponent<EndScreenUnlockView>();
+    unlockView->canvasGroup = unlockFade;
+
+    GameObject* particles = UIChild("BackParticles", &unlock->transform(), {0.f, 40.f}, {10.f, 10.f});
+    auto* sparkle = particles->AddComponent<ParticleSystem>();
+    ParticleSettings& s = sparkle->main;
+    // Under a canvas the particles live in screen pixels.
+    s.burstCount = 30;
+    s.rateOverTime = 14.f;
+    s.looping = true;
+    s.duration = 1.f;
+    s.startLifetime = 1.4f;
+    s.lifetimeVariation = 0.3f;
+    s.startSpeed = 260.f;
+    s.speedVariation = 0.3f;
+    s.startSize = 16.f;
+    s.endSizeFactor = 0.3f;
+    s.direction = {0.f, 1.f, 0.f};
+    s.spreadAngle = 180.f;
+    s.startColor = Gradient::Between(ColorFromHex(0xFFF1A8), ColorFromHex(0xFFB347));
+    particles->SetActive(false);
+    unlockView->backParticles = particles;
+
+    GameObject* picture = UIChild("Picture", &unlock->transform(), {0.f, 40.f}, {420.f, 420.f});
+    unlockView->mainImageRect = picture->rectTransform();
+    // The picture dimmed as the ground, and the same picture filling up from the bottom over it.
+    unlockView->fillBGImage = AddImage(UIChild("Ground", &picture->transform(), {0.f, 0.f}, {420.f, 420.f}), nullptr,
+                                       Color(0.3f, 0.28f, 0.3f, 0.55f));
+    Image* fill = AddImage(UIChild("Fill", &picture->transform(), {0.f, 0.f}, {420.f, 420.f}), nullptr);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Vertical;
+    fill->fillAmount = 0.f;
+    unlockView->fillImage = fill;
+    unlockView->bottomLevelsLeftText =
+        AddText(UIChild("LevelsLeft", &unlock->transform(), {0.f, -240.f}, {600.f, 70.f}), "", 46, kInk);
+
+    GameObject* buttonObject = UIChild("EndButton", &c, {0.f, -430.f}, {420.f, 150.f});
+    Image* buttonImage = AddImage(buttonObject, nullptr, Colors::White, true);
+    auto* button = buttonObject->AddComponent<Button>();
+
+    auto* view = layer->AddComponent<GameOverView>();
+    view->mainCanvasGroup = fade;
+    view->titleText = title;
+    view->endGameButton = button;
+    view->buttonImage = buttonImage;
+    static const std::shared_ptr<Sprite> continueArt = Pictures::ContinueButton();
+    static const std::shared_ptr<Sprite> tryAgainArt = Pictures::TryAgainButton();
+    view->continueButton = continueArt;
+    view->tryAgainButton = tryAgainArt;
+    view->endScreenUnlockView = unlockView;
+    // Shown only when a level ends.
+    layer->SetActive(false);
+    hud.gameOver = view;
+    hud.unlockView = unlockView;
+}
+
+void BuildFpsCounter(Hud& hud, Transform& canvasRoot) {
+    GameObject* object = UIChild("FrameCounter", &canvasRoot, HudLayout::kFpsCounter, {220.f, 60.f});
+    auto* counter = object->AddComponent<FPSCounter2>();
+    counter->fpsText = AddText(object, "", 32, ColorFromHex(0xB8FFB0));
+    hud.fpsCounter = counter;
+}
+
+}  // namespace
+
+Hud BuildHud(Transform& canvasRoot, bool showFps) {
+    Hud hud;
+    hud.boardLayer = &Layer("Board", canvasRoot)->transform();
+    BuildHudLayer(hud, canvasRoot);
+    BuildTutorialLayer(hud, canvasRoot);
+    BuildEndScreen(hud, canvasRoot);
+    if (showFps) BuildFpsCounter(hud, canvasRoot);
+    return hud;
+}

@@ -1,0 +1,75 @@
+#include "app/LevelFolder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+LevelFolderResult Fail(std::string error) {
+    LevelFolderResult result;
+    result.error = std::move(error);
+    return result;
+}
+
+}  // namespace
+
+bool IsLevelFileName(const std::string& fileName) {
+    static constexpr std::string_view prefix = "level_";
+    static constexpr std::string_view suffix = ".json";
+    if (fileName.size() != prefix.size() + 3 + suffix.size()) return false;
+    if (fileName.compare(0, prefix.size(), prefix) != 0) return false;
+    if (fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < prefix.size() + 3; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(fileName[i]))) return false;
+    return true;
+}
+
+LevelFolderResult ReadLevelFolder(const fs::path& folder) {
+    std::error_code ec;
+    const auto status = fs::status(folder, ec);
+    if (ec || !fs::exists(status)) return Fail("the levels folder " + Quoted(folder) + " does not exist");
+    if (!fs::is_directory(status)) return Fail("the levels folder " + Quoted(folder) + " is not a folder");
+
+    std::vector<std::string> levelNames;
+    std::vector<std::string> strangers;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return Fail("cannot read the levels folder " + Quoted(folder) + ": " + ec.message());
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json") continue;
+        if (IsLevelFileName(name) && entry.is_regular_file(ec))
+            levelNames.push_back(name);
+        else
+            strangers.push_back(name);
+    }
+    std::sort(levelNames.begin(), levelNames.end());
+    std::sort(strangers.begin(), strangers.end());
+
+    if (!strangers.empty()) {
+        std::string list;
+        for (const auto& name : strangers) list += (list.empty() ? "" : ", ") + name;
+        return Fail("the levels folder " + Quoted(folder) + " holds .json files that are not level files (" + list +
+                    "); level files are named level_000.json, level_001.json, ...");
+    }
+    if (levelNames.empty())
+        return Fail("the levels folder " + Quoted(folder) +
+                    " holds no level files; they are named level_000.json, level_001.json, ...");
+
+    LevelFolderResult result;
+    for (const auto& name : levelNames) {
+        std::ifstream in(folder / name, std::ios::binary);
+        if (!in.is_open()) return Fail("cannot open the level file " + Quoted(folder / name));
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in.bad()) return Fail("cannot read the level file " + Quoted(folder / name));
+        result.files.push_back({name, text.str()});
+    }
+    return result;
+}

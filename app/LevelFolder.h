@@ -1,0 +1,27 @@
+#pragma once
+// The level folder: every level file level_NNN.json of a folder, read in name order (which is the
+// catalogue order, since NNN has three digits) into the texts the model reads its catalogue from.
+// The folder is checked first, so that a wrong --levels or a stray file stops the start-up with one
+// message instead of a game with a missing or surprising level:
+//   - a folder that does not exist, or is no folder;
+//   - a folder without any level file;
+//   - a folder holding .json files with other names (a typo such as level_12.json, or a copy
+//     such as level_003 (2).json, would otherwise be skipped without a word).
+// Files that are not .json (a README) are left alone.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ModelManager.h"
+
+struct LevelFolderResult {
+    std::vector<LevelFileText> files;
+    // Empty when the folder was read; otherwise the one message saying what is wrong.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// True for "level_" followed by three digits and ".json".
+bool IsLevelFileName(const std::string& fileName);
+
+LevelFolderResult ReadLevelFolder(const std::filesystem::path& folder);

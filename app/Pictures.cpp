@@ -1,0 +1,194 @@
+#include "app/Pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Painter.h"
+
+namespace {
+
+const Color kWhite = Colors::White;
+const Color kGold = ColorFromHex(0xFFC83D);
+const Color kGoldDeep = ColorFromHex(0xE08A00);
+
+// Where the topping of the wedge pointing at `angleDegrees` sits in a cake of radius r.
+Vec2 ToppingPlace(Vec2 centre, float r, float angleDegrees) {
+    const float a = glm::radians(angleDegrees);
+    return centre + Vec2(std::cos(a), std::sin(a)) * r * 0.55f;
+}
+
+void PaintTopping(Painter& p, const CakeStyle& style, Vec2 at, float s) {
+    const Color c = style.topping;
+    const Color shade = glm::mix(c, Colors::Black, 0.35f);
+    switch (style.shape) {
+        case ToppingShape::Berry:
+            for (int i = -1; i <= 1; ++i) p.Fill(Painter::Circle(at + Vec2(static_cast<float>(i) * s * 0.9f, 0.f), s * 0.45f), c);
+            break;
+        case ToppingShape::Cherry:
+            p.Fill(Painter::Capsule(at, at + Vec2(s * 0.6f, s * 1.1f), s * 0.1f), ColorFromHex(0x5A3A1A));
+            p.Fill(Painter::Circle(at, s * 0.6f), c);
+            break;
+        case ToppingShape::Slice:
+            p.Fill(Painter::Sector(at, s * 0.8f, 0.f, 180.f), c);
+            p.Fill(Painter::Sector(at, s * 0.6f, 0.f, 180.f), glm::mix(c, kWhite, 0.5f));
+            break;
+        case ToppingShape::Leaves:
+            p.Fill(Painter::Capsule(at - Vec2(s * 0.6f), at + Vec2(s * 0.6f), s * 0.25f), c);
+            p.Fill(Painter::Capsule(at + Vec2(-s * 0.6f, s * 0.6f), at + Vec2(s * 0.6f, -s * 0.6f), s * 0.25f), shade);
+            break;
+        case ToppingShape::Chunk:
+            p.Fill(Painter::RoundedBox(at, Vec2(s * 0.5f), s * 0.1f), c);
+            break;
+        case ToppingShape::Cone:
+            p.Fill(Painter::Triangle(at + Vec2(0.f, s * 0.8f), at + Vec2(-s * 0.6f, -s * 0.5f), at + Vec2(s * 0.6f, -s * 0.5f)), c);
+            break;
+        case ToppingShape::Ring:
+            p.Fill(Painter::Ring(at, s * 0.7f, s * 0.3f), c);
+            break;
+        case ToppingShape::Cluster:
+            p.Fill(Painter::Circle(at + Vec2(0.f, s * 0.45f), s * 0.4f), c);
+            p.Fill(Painter::Circle(at + Vec2(-s * 0.4f, -s * 0.25f), s * 0.4f), c);
+            p.Fill(Painter::Circle(at + Vec2(s * 0.4f, -s * 0.25f), s * 0.4f), shade);
+            break;
+    }
+}
+
+}  // namespace
+
+namespace Pictures {
+
+std::shared_ptr<Sprite> FlashCircle() {
+    Painter p(128, 128);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Circle(c, 62.f), [c](Vec2 at) {
+        const float t = glm::length(at - c) / 62.f;
+        return Color(1.f, 1.f, 1.f, std::clamp(0.35f + 0.65f * t * t, 0.f, 1.f));
+    });
+    // pixelsPerUnit 128: one world unit across at scale 1, so the burst's scale of 2.5 is its size.
+    return p.ToSprite("flash circle", 128.f);
+}
+
+std::shared_ptr<Sprite> SoftGlow() {
+    Painter p(64, 64);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Circle(c, 32.f), [c](Vec2 at) {
+        const float t = std::clamp(glm::length(at - c) / 32.f, 0.f, 1.f);
+        return Color(1.f, 1.f, 1.f, (1.f - t) * (1.f - t));
+    });
+    return p.ToSprite("soft glow", 64.f);
+}
+
+std::shared_ptr<Sprite> WholeCake(const CakeStyle& style) {
+    Painter p(256, 256);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Circle(c, 124.f), ColorFromHex(0xF4F1EA));  // the plate
+    p.Fill(Painter::Circle(c, 104.f), glm::mix(style.sponge, Colors::Black, 0.2f));
+    for (int i = 0; i < 3; ++i) {
+        const float from = 90.f + 120.f * static_cast<float>(i) + 2.f;
+        p.Fill(Painter::Sector(c, 100.f, from, from + 116.f), style.sponge);
+        p.Fill(Painter::Sector(c, 82.f, from + 4.f, from + 112.f), style.cream);
+        PaintTopping(p, style, ToppingPlace(c, 100.f, from + 58.f), 22.f);
+    }
+    return p.ToSprite(std::string(style.name) + " cake");
+}
+
+std::shared_ptr<Sprite> Star() {
+    Painter p(96, 96);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Star(c, 46.f, 20.f, 5), kGoldDeep);
+    p.Fill(Painter::Star(c + Vec2(0.f, 2.f), 38.f, 16.f, 5), kGold);
+    return p.ToSprite("star");
+}
+
+std::shared_ptr<Sprite> PlateIcon() {
+    Painter p(96, 96);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Circle(c, 46.f), ColorFromHex(0xC9C2B5));
+    p.Fill(Painter::Circle(c, 42.f), ColorFromHex(0xFFFFFF));
+    p.Fill(Painter::Ring(c, 30.f, 3.f), ColorFromHex(0xDDD6C8));
+    return p.ToSprite("plate");
+}
+
+std::shared_ptr<Sprite> EmptySlot() {
+    Painter p(96, 96);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Circle(c, 44.f), Color(0.f, 0.f, 0.f, 0.35f));
+    p.Fill(Painter::Ring(c, 44.f, 5.f), Color(1.f, 1.f, 1.f, 0.55f));
+    return p.ToSprite("empty slot");
+}
+
+std::shared_ptr<Sprite> ArrowRight() {
+    Painter p(96, 96);
+    p.Fill(Painter::Triangle({30.f, 18.f}, {30.f, 78.f}, {78.f, 48.f}), kWhite);
+    return p.ToSprite("arrow right");
+}
+
+std::shared_ptr<Sprite> ArrowLeft() {
+    Painter p(96, 96);
+    p.Fill(Painter::Triangle({66.f, 18.f}, {66.f, 78.f}, {18.f, 48.f}), kWhite);
+    return p.ToSprite("arrow left");
+}
+
+std::shared_ptr<Sprite> CircularArrow() {
+    Painter p(96, 96);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Arc(c, 34.f, 11.f, 40.f, 320.f), kWhite);
+    // The head at the arc's start, pointing along the turn.
+    const float a = glm::radians(40.f);
+    const Vec2 tip = c + Vec2(std::cos(a), std::sin(a)) * 28.5f;
+    p.Fill(Painter::Triangle(tip + Vec2(-2.f, 22.f), tip + Vec2(20.f, -4.f), tip + Vec2(-20.f, -10.f)), kWhite);
+    return p.ToSprite("circular arrow");
+}
+
+std::shared_ptr<Sprite> ContinueButton() {
+    Painter p(420, 150);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::RoundedBox(c, {208.f, 73.f}, 60.f), ColorFromHex(0x2E8F4E));
+    p.Fill(Painter::RoundedBox(c + Vec2(0.f, 4.f), {202.f, 67.f}, 56.f), ColorFromHex(0x46C26F));
+    p.Fill(Painter::Triangle(c + Vec2(-30.f, -42.f), c + Vec2(-30.f, 46.f), c + Vec2(44.f, 2.f)), kWhite);
+    return p.ToSprite("continue");
+}
+
+std::shared_ptr<Sprite> TryAgainButton() {
+    Painter p(420, 150);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::RoundedBox(c, {208.f, 73.f}, 60.f), ColorFromHex(0xB8561A));
+    p.Fill(Painter::RoundedBox(c + Vec2(0.f, 4.f), {202.f, 67.f}, 56.f), ColorFromHex(0xF28C28));
+    p.Fill(Painter::Arc(c + Vec2(0.f, 2.f), 44.f, 13.f, 40.f, 320.f), kWhite);
+    const float a = glm::radians(40.f);
+    const Vec2 tip = c + Vec2(0.f, 2.f) + Vec2(std::cos(a), std::sin(a)) * 37.5f;
+    p.Fill(Painter::Triangle(tip + Vec2(-3.f, 26.f), tip + Vec2(24.f, -5.f), tip + Vec2(-24.f, -12.f)), kWhite);
+    return p.ToSprite("try again");
+}
+
+std::shared_ptr<Sprite> PointingHand() {
+    Painter p(160, 200);
+    const Color skin = ColorFromHex(0xFFD9B8);
+    const Color edge = ColorFromHex(0x8A5A3A);
+    // The outline first, a little larger, then the hand over it.
+    const auto hand = [](float grow) {
+        Painter::Shape finger = Painter::Capsule({80.f, 22.f}, {80.f, 110.f}, 17.f + grow);
+        Painter::Shape palm = Painter::RoundedBox({84.f, 140.f}, {46.f + grow, 44.f + grow}, 24.f);
+        Painter::Shape thumb = Painter::Capsule({44.f, 132.f}, {30.f, 98.f}, 13.f + grow);
+        return Painter::Union(Painter::Union(finger, palm), thumb);
+    };
+    p.Fill(hand(5.f), edge);
+    p.Fill(hand(0.f), skin);
+    p.Fill(Painter::Capsule({100.f, 120.f}, {100.f, 165.f}, 2.f), glm::mix(skin, edge, 0.4f));
+    p.Fill(Painter::Capsule({118.f, 120.f}, {118.f, 160.f}, 2.f), glm::mix(skin, edge, 0.4f));
+    return p.ToSprite("hand");
+}
+
+std::shared_ptr<Sprite> TrayIcon() {
+    Painter p(96, 96);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Circle(c, 40.f), ColorFromHex(0xFFFFFF));
+    p.Fill(Painter::Ring(c, 40.f, 5.f), ColorFromHex(0xC9C2B5));
+    for (int i = 0; i < 3; ++i) {
+        const float from = 90.f + 120.f * static_cast<float>(i) + 4.f;
+        p.Fill(Painter::Sector(c, 31.f, from, from + 112.f), ColorFromHex(0xF2B27A));
+    }
+    return p.ToSprite("tray icon");
+}
+
+}  // namespace Pictures

@@ -1,0 +1,60 @@
+#pragma once
+// Scene: the game's scene, made in code on the current World: the camera and light, the table and
+// its builder with every template, the model with the palette, the level texts and the unlock
+// pictures, the controller, the sound manager with its synthesised clips, and the canvas with the
+// HUD, the tutorial and the end screen. The World owns every object; Scene only refers to them, so
+// the references test false once the World is reset.
+#include <vector>
+
+#include "ModelManager.h"
+#include "app/HudBuilder.h"
+#include "app/SceneLight.h"
+#include "platform/GameObject.h"
+
+class Camera;
+class Canvas;
+class CanvasScaler;
+class Deck3DView;
+class GameManager;
+class LevelVisualizer;
+class RectTransform;
+class SoundsManager;
+
+struct SceneOptions {
+    // The catalogue's level texts, in level order (see LevelFolder.h).
+    std::vector<LevelFileText> levels;
+    // -1: resume from the stored progress; any other value starts at that level.
+    int levelIndex = -1;
+    bool showFps = false;
+    bool mute = false;
+    // The fly-in of the table's trays: brisk, so a level is ready to play within a second or two.
+    float animTime = 0.6f;
+    float animDelayIncrement = 0.04f;
+};
+
+struct Scene {
+    Ref<Camera> camera;
+    SceneLight light;
+    Ref<Canvas> canvas;
+    Ref<CanvasScaler> canvasScaler;
+    Ref<RectTransform> canvasRect;
+
+    Ref<ModelManager> model;
+    Ref<GameManager> controller;
+    Ref<SoundsManager> sounds;
+    Ref<LevelVisualizer> visualizer;
+    Ref<Transform> levelRoot;
+    Ref<Deck3DView> deck;
+    Ref<Transform> docksHolder;
+
+    Hud hud;
+
+    // The templates as the scene hands them to the game, for tests that build a part alone.
+    Prefab tileTemplate;
+    Prefab dockTemplate;
+    std::vector<Prefab> cakeTemplates;
+};
+
+// Everything starts on the World's next frame: the controller's start reads the catalogue and waits
+// for the analytics service before it builds the first level.
+Scene BuildScene(const SceneOptions& options);

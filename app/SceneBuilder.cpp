@@ -1,0 +1,146 @@
+// BuildScene: the wiring of the game's classes. Objects are made first and their references set
+// right after; no behaviour of the game runs before the World's next frame, when every Start sees a
+// complete scene.
+#include "app/Scene.h"
+
+#include <memory>
+
+#include "Deck3DView.h"
+#include "GameManager.h"
+#include "LevelVisualizer.h"
+#include "SoundsManager.h"
+#include "app/CakeTemplates.h"
+#include "app/DockTemplate.h"
+#include "app/CanvasTemplates.h"
+#include "app/Palette.h"
+#include "app/Pictures.h"
+#include "app/SceneCamera.h"
+#include "app/SoundBank.h"
+#include "app/TemplateKit.h"
+#include "app/TrayTemplate.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasScaler.h"
+#include "platform/GameObject.h"
+#include "platform/MeshShapes.h"
+
+namespace {
+
+// The unlock list's four cakes (levels 4, 12, 21 and 29), in that order.
+constexpr int kUnlockColors[] = {2, 3, 4, 7};
+
+void BuildCamera(Scene& scene) {
+    GameObject* object = GameObject::Create("Main Camera");
+    object->tag = Camera::kMainCameraTag;
+    object->transform().localPosition = SceneCamera::Position();
+    object->transform().localRotation = SceneCamera::Rotation();
+    auto* camera = object->AddComponent<Camera>();
+    camera->orthographicSize = SceneCamera::kOrthographicSize;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 200.f;
+    camera->backgroundColor = ColorFromHex(0x3B2A4A);
+    scene.camera = camera;
+}
+
+void BuildCanvas(Scene& scene, const SceneOptions& options) {
+    GameObject* object = GameObject::CreateUI("Canvas");
+    auto* scaler = object->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {1080.f, 1920.f};
+    // Portrait phones match the width; the controller switches wide screens to the height.
+    scaler->matchWidthOrHeight = 0.f;
+    scene.canvasScaler = scaler;
+    scene.canvas = object->AddComponent<Canvas>();
+    scene.canvasRect = object->rectTransform();
+    scene.hud = BuildHud(*object->rectTransform(), options.showFps);
+}
+
+void BuildModel(Scene& scene, const SceneOptions& options) {
+    GameObject* object = GameObject::Create("Model");
+    auto* model = object->AddComponent<ModelManager>();
+    for (const CakeStyle& style : Palette::Styles()) {
+        model->effectsColors.push_back(style.effect);
+        model->comboColors.push_back(style.combo);
+    }
+    scene.cakeTemplates = CakeTemplates::MakeAll();
+    model->contentsTemplates = scene.cakeTemplates;
+    // Painted once per run: pictures are never changed once shown.
+    static const std::vector<std::shared_ptr<Sprite>> unlockPictures = [] {
+        std::vector<std::shared_ptr<Sprite>> pictures;
+        for (int color : kUnlockColors) pictures.push_back(Pictures::WholeCake(Palette::Style(color)));
+        return pictures;
+    }();
+    model->unlockImages = unlockPictures;
+    model->levelsFromFiles = options.levels;
+    scene.model = model;
+}
+
+void BuildSounds(Scene& scene, const SceneOptions& options) {
+    GameObject* object = GameObject::Create("Sounds");
+    auto* sounds = object->AddComponent<SoundsManager>();
+    SoundBank::Wire(*sounds, object->transform());
+    if (options.mute) sounds->MuteAll(true);
+    scene.sounds = sounds;
+}
+
+void BuildBoard(Scene& scene, const SceneOptions& options) {
+    // The builder computes fly-ins from world positions and applies them under the table: the two
+    // agree because the table sits at the origin, unturned and unscaled.
+    GameObject* trays = GameObject::Create("Trays");
+    scene.levelRoot = &trays->transform();
+
+    // The table the trays stand on, just behind the lowest layer's plates and the docks' stands.
+    static const std::shared_ptr<const Mesh> top = MeshShapes::Box({24.f, 40.f, 0.1f});
+    TemplateKit::MeshChild("Tabletop", nullptr, top, TemplateKit::MakeMaterial("tabletop", ColorFromHex(0x7A4E36), 0.2f),
+                           {0.f, -4.f, -0.88f});
+
+    GameObject* deckObject = GameObject::Create("Deck");
+    scene.deck = deckObject->AddComponent<Deck3DView>();
+    GameObject* docks = GameObject::Create("Docks");
+    scene.docksHolder = &docks->transform();
+
+    scene.tileTemplate = TrayTemplate::Make();
+    scene.dockTemplate = DockTemplate::Make();
+
+    GameObject* builderObject = GameObject::Create("LevelVisualizer");
+    auto* builder = builderObject->AddComponent<LevelVisualizer>();
+    builder->levelRoot = scene.levelRoot;
+    builder->uiCavnasRoot = scene.hud.boardLayer;
+    builder->tileTemplate = scene.tileTemplate;
+    builder->deckTileTemplate = scene.tileTemplate;
+    builder->dockTemplate = scene.dockTemplate;
+    builder->drawButtonTemplate = CanvasTemplates::DrawButton();
+    builder->clearIndicationTemplate = CanvasTemplates::ClearedIndication();
+    builder->deckHolder = &deckObject->transform();
+    builder->docksHolder = scene.docksHolder;
+    builder->animTime = options.animTime;
+    builder->animDelayIncrement = options.animDelayIncrement;
+    scene.visualizer = builder;
+}
+
+void BuildController(Scene& scene, const SceneOptions& options) {
+    GameObject* object = GameObject::Create("GameManager");
+    auto* controller = object->AddComponent<GameManager>();
+    controller->modelManager = scene.model;
+    controller->visualizer = scene.visualizer;
+    controller->gameOverView = scene.hud.gameOver;
+    controller->uiManager = scene.hud.ui;
+    controller->canvasRect = scene.canvasRect;
+    controller->canvasScaler = scene.canvasScaler;
+    controller->tutorialView = scene.hud.tutorial;
+    controller->_handTexture = scene.hud.tutorialHandImage;
+    controller->levelIndex = options.levelIndex;
+    scene.controller = controller;
+}
+
+}  // namespace
+
+Scene BuildScene(const SceneOptions& options) {
+    Scene scene;
+    BuildCamera(scene);
+    BuildCanvas(scene, options);
+    BuildModel(scene, options);
+    BuildSounds(scene, options);
+    BuildBoard(scene, options);
+    BuildController(scene, options);
+    return scene;
+}

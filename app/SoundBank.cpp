@@ -1,0 +1,158 @@
+#include "app/SoundBank.h"
+
+#include <string>
+
+#include "SoundsManager.h"
+#include "app/SoundSynth.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+
+namespace {
+
+using SoundSynth::MidiHz;
+using SoundSynth::Note;
+using SoundSynth::Wave;
+
+std::shared_ptr<AudioClip> Clip(std::string name, const std::vector<Note>& notes, std::uint32_t seed = 1) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->samples = SoundSynth::Render(notes, seed);
+    clip->sampleRate = SoundSynth::kSampleRate;
+    return clip;
+}
+
+// A bell-like note: a sine with a quieter octave above it.
+void Bell(std::vector<Note>& notes, float start, int midi, float duration, float volume) {
+    notes.push_back({start, duration, MidiHz(midi), MidiHz(midi), Wave::Sine, volume, 0.004f, 5.f});
+    notes.push_back({start, duration * 0.6f, MidiHz(midi + 12), MidiHz(midi + 12), Wave::Sine, volume * 0.3f, 0.004f, 6.f});
+}
+
+// A gentle looping tune: an arpeggio over four chords, each bar one second.
+std::vector<Note> Tune(const int (&roots)[4], float noteLength, float volume) {
+    std::vector<Note> notes;
+    for (int bar = 0; bar < 4; ++bar) {
+        const int root = roots[bar];
+        const int chord[4] = {root, root + 4, root + 7, root + 12};
+        for (int step = 0; step < 4; ++step) {
+            const float start = static_cast<float>(bar) + static_cast<float>(step) * 0.25f;
+            notes.push_back({start, noteLength, MidiHz(chord[step]), MidiHz(chord[step]), Wave::Triangle, volume, 0.01f, 3.f});
+        }
+        notes.push_back({static_cast<float>(bar), 0.95f, MidiHz(root - 12), MidiHz(root - 12), Wave::Sine, volume * 0.8f, 0.02f, 2.f});
+    }
+    return notes;
+}
+
+SoundBank::Clips Synthesise() {
+    SoundBank::Clips c;
+    constexpr int C5 = 72;
+
+    c.tileFlyUpShort = Clip("tileFlyUpShort", {{0.f, 0.11f, 520.f, 1040.f, Wave::Sine, 0.5f, 0.004f, 3.f}});
+
+    // A breath of noise under a rising sweep.
+    c.tileFlyUp = Clip("tileFlyUp", {{0.f, 0.38f, 280.f, 900.f, Wave::Sine, 0.35f, 0.05f, 2.5f},
+                                     {0.f, 0.38f, 1.f, 1.f, Wave::Noise, 0.12f, 0.12f, 3.f},
+                                     {0.05f, 0.3f, 420.f, 1300.f, Wave::Triangle, 0.12f, 0.04f, 3.f}});
+
+    c.tileHitCounter = Clip("tileHitCounter", {{0.f, 0.16f, 150.f, 60.f, Wave::Sine, 0.7f, 0.002f, 5.f},
+                                               {0.f, 0.03f, 1.f, 1.f, Wave::Noise, 0.08f, 0.001f, 6.f}});
+
+    c.tileCoverOpens = Clip("tileCoverOpens", {{0.f, 0.09f, 700.f, 1150.f, Wave::Triangle, 0.35f, 0.003f, 4.f}});
+
+    {
+        std::vector<Note> chime;
+        Bell(chime, 0.f, 84, 0.4f, 0.35f);   // C6
+        Bell(chime, 0.04f, 88, 0.36f, 0.3f); // E6
+        Bell(chime, 0.08f, 91, 0.32f, 0.25f);
+        c.matchComplete = Clip("matchComplete", chime);
+    }
+
+    {
+        std::vector<Note> arpeggio;
+        const int notes[] = {C5, C5 + 4, C5 + 7, C5 + 12};
+        for (int i = 0; i < 4; ++i) Bell(arpeggio, 0.12f * static_cast<float>(i), notes[i], 0.7f, 0.3f);
+        // The whole chord rings out at the end.
+        for (int n : notes) Bell(arpeggio, 0.5f, n, 0.9f, 0.16f);
+        c.levelComplete = Clip("levelComplete", arpeggio);
+    }
+
+    c.levelFail = Clip("levelFail", {{0.f, 0.75f, 440.f, 200.f, Wave::Triangle, 0.45f, 0.01f, 2.f, 5.f, 0.015f},
+                                     {0.f, 0.75f, 220.f, 100.f, Wave::Sine, 0.25f, 0.01f, 2.f}});
+
+    {
+        std::vector<Note> run;
+        const int notes[] = {79, 83, 86, 91};  // G5 B5 D6 G6
+        for (int i = 0; i < 4; ++i) Bell(run, 0.07f * static_cast<float>(i), notes[i], 0.35f, 0.3f);
+        c.collectionComplete = Clip("collectionComplete", run);
+    }
+
+    {
+        std::vector<Note> pling;
+        Bell(pling, 0.f, 88, 0.22f, 0.4f);
+        c.plateCollected = Clip("plateCollected", pling);
+    }
+
+    {
+        // Twinkles at scattered high pitches, a fixed pattern so the clip is the same every run.
+        std::vector<Note> sparkle;
+        const int pitches[] = {96, 100, 103, 98, 105, 101, 108, 103, 110};
+        for (int i = 0; i < 9; ++i)
+            sparkle.push_back({0.06f * static_cast<float>(i), 0.18f, MidiHz(pitches[i]), MidiHz(pitches[i]), Wave::Sine,
+                               0.22f, 0.002f, 5.f});
+        sparkle.push_back({0.f, 0.7f, MidiHz(84), MidiHz(96), Wave::Sine, 0.12f, 0.05f, 2.f});
+        c.newCakeUnlocked = Clip("newCakeUnlocked", sparkle);
+    }
+
+    // C major, one octave: a combo row of any length climbs, then starts again from the bottom.
+    const int scale[] = {C5, C5 + 2, C5 + 4, C5 + 5, C5 + 7, C5 + 9, C5 + 11, C5 + 12};
+    for (int i = 0; i < 8; ++i) {
+        std::vector<Note> note;
+        Bell(note, 0.f, scale[i], 0.25f, 0.4f);
+        c.collectionSounds.push_back(Clip("collection" + std::to_string(i), note));
+    }
+
+    const int menuRoots[4] = {60, 65, 67, 60};
+    const int gameRoots[4] = {57, 53, 48, 55};
+    c.menuLoop = Clip("menuLoop", Tune(menuRoots, 0.4f, 0.16f));
+    c.gameLoop = Clip("gameLoop", Tune(gameRoots, 0.35f, 0.14f));
+    return c;
+}
+
+Ref<AudioSource> Channel(const char* name, Transform& parent) {
+    GameObject* object = GameObject::Create(name, &parent);
+    return object->AddComponent<AudioSource>();
+}
+
+}  // namespace
+
+namespace SoundBank {
+
+const Clips& All() {
+    static const Clips clips = Synthesise();
+    return clips;
+}
+
+void Wire(SoundsManager& manager, Transform& channelsParent) {
+    const Clips& c = All();
+    manager._menuLoop = c.menuLoop;
+    manager._gameLoop = c.gameLoop;
+    manager._tileFlyUp = c.tileFlyUp;
+    manager._tileFlyUpShort = c.tileFlyUpShort;
+    manager._tileHitCounter = c.tileHitCounter;
+    manager._tileCoverOpens = c.tileCoverOpens;
+    manager._matchComplete = c.matchComplete;
+    manager._levelComplete = c.levelComplete;
+    manager._levelFail = c.levelFail;
+    manager._collectionComplete = c.collectionComplete;
+    manager._plateCollected = c.plateCollected;
+    manager._newCakeUnlocked = c.newCakeUnlocked;
+    manager._collectionSounds = c.collectionSounds;
+    manager._SFX_Source1 = Channel("SFX1", channelsParent);
+    manager._SFX_Source2 = Channel("SFX2", channelsParent);
+    manager._SFX_Source3 = Channel("SFX3", channelsParent);
+    manager._SFX_Source4 = Channel("SFX4", channelsParent);
+    manager._SFX_Source5 = Channel("SFX5", channelsParent);
+    manager._ambianceLoop = Channel("GameMusic", channelsParent);
+    manager._menuSourceLoop = Channel("MenuMusic", channelsParent);
+}
+
+}  // namespace SoundBank

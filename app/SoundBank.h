@@ -1,0 +1,43 @@
+#pragma once
+// SoundBank: every clip of the game, synthesised at start-up (the game ships no sound files), and
+// the wiring of the sound manager: its clips and its seven channels (five effect channels tried in
+// order, the in-game music and the menu music), each on a child object of the manager.
+//
+// The clips are short and tell the events apart: a rising blip for cakes on the move, a rising
+// whoosh for a tray flying into a dock, a soft thud for a landing, a light pop for a lid, a bright
+// chime for a burst, a major-chord arpeggio for a won level, a falling tone for a lost one, a
+// sparkle for an unlocked cake, and an ascending scale for the combo slots, one note per slot.
+#include <memory>
+#include <vector>
+
+#include "platform/AudioClip.h"
+
+class SoundsManager;
+class Transform;
+
+namespace SoundBank {
+
+struct Clips {
+    std::shared_ptr<AudioClip> menuLoop;
+    std::shared_ptr<AudioClip> gameLoop;
+    std::shared_ptr<AudioClip> tileFlyUp;
+    std::shared_ptr<AudioClip> tileFlyUpShort;
+    std::shared_ptr<AudioClip> tileHitCounter;
+    std::shared_ptr<AudioClip> tileCoverOpens;
+    std::shared_ptr<AudioClip> matchComplete;
+    std::shared_ptr<AudioClip> levelComplete;
+    std::shared_ptr<AudioClip> levelFail;
+    std::shared_ptr<AudioClip> collectionComplete;
+    std::shared_ptr<AudioClip> plateCollected;
+    std::shared_ptr<AudioClip> newCakeUnlocked;
+    // One note per combo slot, rising.
+    std::vector<std::shared_ptr<AudioClip>> collectionSounds;
+};
+
+// Synthesised once per run and shared; the clips are never changed.
+const Clips& All();
+
+// Sets every clip of the manager and makes its channels under `channelsParent`.
+void Wire(SoundsManager& manager, Transform& channelsParent);
+
+}  // namespace SoundBank

@@ -1,0 +1,66 @@
+// The window backend of the app: the SDL backend's window, sound and controller, in real time.
+// Compiled to nothing but a null factory where the SDL backend is not part of the build.
+#include "app/Backend.h"
+
+#ifdef CAKEDOCK_HAVE_SDL
+
+#include "app/Scene.h"
+#include "platform/Time.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+
+class WindowRunner : public Backend {
+public:
+    bool Open(const AppOptions& options, std::string& error) override {
+        SdlOptions sdl;
+        sdl.width = options.windowWidth;
+        sdl.height = options.windowHeight;
+        sdl.showFps = options.fps;
+        // A muted game needs no sound device at all.
+        sdl.noAudio = options.mute;
+        if (backend.Init(sdl)) return true;
+        // The backend's message says why and what to run instead.
+        error = "the window cannot open: " + backend.LastError();
+        return false;
+    }
+
+    int Run(Scene& scene, const AppOptions& options) override {
+        if (Renderer* renderer = backend.renderer()) {
+            Lighting& l = renderer->lighting;
+            l.toLight = scene.light.toLight;
+            l.lightColor = scene.light.color;
+            l.skyDirection = scene.light.skyDirection;
+            l.skyColor = scene.light.skyColor;
+            l.groundColor = scene.light.groundColor;
+            l.shadowStrength = scene.light.shadowStrength;
+        }
+        bool refused = false;
+        bool first = true;
+        const std::optional<float> seconds = options.seconds;
+        backend.Run([&] {
+            if (first) {
+                first = false;
+                refused = ReportStartupErrors(scene);
+                if (refused) return false;
+            }
+            return !seconds || Time::time() < static_cast<double>(*seconds);
+        });
+        backend.Shutdown();
+        return refused ? 2 : 0;
+    }
+
+private:
+    SdlBackend backend;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowRunner>(); }
+
+#else
+
+std::unique_ptr<Backend> MakeWindowBackend() { return nullptr; }
+
+#endif

@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = ParseResult::Action;
+
+ParseResult Parse(std::vector<std::string> args) { return ParseCommandLine(args); }
+
+TEST(CommandLine, NoArgumentsRunsTheWindowedGameFromTheStoredProgress) {
+    const ParseResult r = Parse({});
+    ASSERT_EQ(r.action, Action::Run);
+    EXPECT_FALSE(r.options.level);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.windowWidth, 540);
+    EXPECT_EQ(r.options.windowHeight, 960);
+}
+
+TEST(CommandLine, GoodArgumentsSetTheirOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::function<bool(const AppOptions&)> check;
+        const char* what;
+    } cases[] = {
+        {{"--level", "0"}, [](const AppOptions& o) { return o.level == 0; }, "level 0"},
+        {{"--level=12"}, [](const AppOptions& o) { return o.level == 12; }, "level written with ="},
+        {{"--levels", "some/dir"}, [](const AppOptions& o) { return o.levelsDir == "some/dir"; }, "levels folder"},
+        {{"--data-dir", "/tmp/x"}, [](const AppOptions& o) { return o.dataDir == "/tmp/x"; }, "data folder"},
+        {{"--size", "720x1280"}, [](const AppOptions& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }, "size"},
+        {{"--headless", "--seconds", "2.5"},
+         [](const AppOptions& o) { return o.headless && o.seconds == 2.5f; }, "headless for a while"},
+        {{"--autoplay", "--count", "3"}, [](const AppOptions& o) { return o.autoplay && o.count == 3; }, "autoplay count"},
+        {{"--screenshot", "a.png", "--at", "0"},
+         [](const AppOptions& o) { return o.screenshotFile == "a.png" && o.screenshotAt == 0.f; }, "screenshot at 0"},
+        {{"--flat-demo"}, [](const AppOptions& o) { return o.flatDemo; }, "flat demo"},
+        {{"--analytics-log", "events.jsonl"}, [](const AppOptions& o) { return o.analyticsLog == "events.jsonl"; }, "analytics"},
+        {{"--mute", "--fps", "--verbose"}, [](const AppOptions& o) { return o.mute && o.fps && o.verbose; }, "flags"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = Parse(c.args);
+        EXPECT_EQ(r.action, Action::Run) << c.what << ": " << r.error;
+        EXPECT_TRUE(c.check(r.options)) << c.what;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverOtherGoodOptions) {
+    EXPECT_EQ(Parse({"--headless", "--help"}).action, Action::Help);
+    EXPECT_EQ(Parse({"--version"}).action, Action::Version);
+    // A bad argument is still reported, so a script learns of its typo.
+    EXPECT_EQ(Parse({"--help", "--levle", "3"}).action, Action::Error);
+}
+
+TEST(CommandLine, BadArgumentsGiveOneMessageNamingTheProblem) {
+    const struct {
+        std::vector<std::string> args;
+        const char* mustMention;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"levels"}, "unexpected argument 'levels'"},
+        {{"--level"}, "--level needs a value"},
+        {{"--level", "--headless"}, "--level needs a value"},
+        {{"--level", "-1"}, "--level takes a level index, 0 or more, not '-1'"},
+        {{"--level", "three"}, "--level takes"},
+        {{"--level", "3x"}, "--level takes"},
+        {{"--level", "99999999999"}, "--level takes"},
+        {{"--level", "1", "--level", "2"}, "--level is given twice"},
+        {{"--size", "540"}, "--size takes WIDTHxHEIGHT"},
+        {{"--size", "0x960"}, "--size takes"},
+        {{"--size", "540x-960"}, "--size takes"},
+        {{"--size", "20000x960"}, "--size takes"},
+        {{"--seconds", "0"}, "--seconds takes a number of seconds above 0"},
+        {{"--seconds", "nan"}, "--seconds takes"},
+        {{"--at", "-1", "--screenshot", "a.png"}, "--at takes a number of seconds, 0 or more"},
+        {{"--count", "0", "--autoplay"}, "--count takes a number of levels, 1 or more"},
+        {{"--count", "2"}, "--count needs --autoplay"},
+        {{"--at", "3"}, "--at needs --screenshot"},
+        {{"--screenshot", "a.png", "--headless"}, "drop --headless"},
+        {{"--autoplay", "--flat-demo"}, "cannot run with --flat-demo"},
+        {{"--mute=yes"}, "--mute takes no value"},
+        {{"--levels", ""}, "--levels takes a non-empty path"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = Parse(c.args);
+        EXPECT_EQ(r.action, Action::Error) << c.mustMention;
+        EXPECT_NE(r.error.find(c.mustMention), std::string::npos) << "got: " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    const std::string help = HelpText();
+    for (const char* option : {"--level N", "--levels DIR", "--data-dir DIR", "--size WxH", "--headless", "--seconds S",
+                               "--autoplay", "--count K", "--screenshot FILE", "--at S", "--flat-demo",
+                               "--analytics-log FILE", "--mute", "--fps", "--verbose", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace

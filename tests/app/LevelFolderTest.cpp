@@ -1,0 +1,99 @@
+#include "app/LevelFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/App.h"
+#include "app/AppPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder(const std::string& name) { return fs::path(CAKEDOCK_FIXTURES_DIR) / "level_folders" / name; }
+
+TEST(LevelFolder, ReadsEveryLevelFileInNameOrder) {
+    const LevelFolderResult r = ReadLevelFolder(Folder("small"));
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.files.size(), 2u);
+    EXPECT_EQ(r.files[0].fileName, "level_000.json");
+    EXPECT_EQ(r.files[1].fileName, "level_001.json");
+    EXPECT_NE(r.files[1].text.find("\"seed\": 11"), std::string::npos) << "the text is the file's own";
+}
+
+TEST(LevelFolder, FoldersTheGameCannotStartWithGiveOneMessage) {
+    const struct {
+        fs::path folder;
+        const char* mustMention;
+    } cases[] = {
+        {Folder("missing"), "does not exist"},
+        {Folder("small") / "level_000.json", "is not a folder"},
+        {Folder("empty"), "holds no level files"},
+        {Folder("stray"), "not level files (notes.json)"},
+        {Folder("bad_name"), "not level files (level_1.json)"},
+    };
+    for (const auto& c : cases) {
+        const LevelFolderResult r = ReadLevelFolder(c.folder);
+        EXPECT_FALSE(r.ok()) << c.folder;
+        EXPECT_TRUE(r.files.empty());
+        EXPECT_NE(r.error.find(c.mustMention), std::string::npos) << "got: " << r.error;
+        EXPECT_NE(r.error.find(c.folder.string()), std::string::npos) << "names the folder: " << r.error;
+    }
+}
+
+TEST(LevelFolder, LevelFileNamesHaveExactlyThreeDigits) {
+    for (const char* good : {"level_000.json", "level_042.json", "level_999.json"}) EXPECT_TRUE(IsLevelFileName(good)) << good;
+    for (const char* bad : {"level_1.json", "level_0001.json", "level_abc.json", "Level_000.json", "level_000.JSON",
+                            "level_000.json.bak", "level-000.json"})
+        EXPECT_FALSE(IsLevelFileName(bad)) << bad;
+}
+
+TEST(LevelFolder, LoadLevelsRefusesALevelTheGameCannotPlayAndSaysWhere) {
+    AppOptions options;
+    options.levelsDir = Folder("broken").string();
+    std::string error;
+    EXPECT_FALSE(LoadLevels(options, error));
+    EXPECT_NE(error.find("level_001.json:4:"), std::string::npos) << "file, line and column: " << error;
+
+    options.levelsDir = Folder("small").string();
+    error.clear();
+    const auto levels = LoadLevels(options, error);
+    ASSERT_TRUE(levels) << error;
+    EXPECT_EQ(levels->size(), 2u);
+}
+
+TEST(LevelFolder, TheShippedLevelsAllLoad) {
+    AppOptions options;
+    std::string error;
+    const auto levels = LoadLevels(options, error);
+    ASSERT_TRUE(levels) << error;
+    EXPECT_FALSE(levels->empty());
+}
+
+TEST(AppPaths, DefaultDataFolderFollowsTheXdgRules) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* want;  // nullptr: none
+    } cases[] = {
+        {"/data", "/home/p", "/data/cakedock"},
+        {"", "/home/p", "/home/p/.local/share/cakedock"},
+        {nullptr, "/home/p", "/home/p/.local/share/cakedock"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/cakedock"},
+        {nullptr, nullptr, nullptr},
+        {nullptr, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto got = DefaultDataDir(c.xdg, c.home);
+        if (!c.want) {
+            EXPECT_FALSE(got) << (c.xdg ? c.xdg : "(unset)");
+            continue;
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, fs::path(c.want));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "app/SoundBank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "SoundsManager.h"
+#include "app/SoundSynth.h"
+#include "platform/AudioSource.h"
+#include "support/HeadlessFixture.h"
+
+namespace {
+
+// The pitch of a clip by its rising zero crossings over its first tenth of a second, where the
+// note's fundamental rings loudest.
+float Pitch(const AudioClip& clip) {
+    const std::size_t n = std::min<std::size_t>(clip.samples.size(), static_cast<std::size_t>(clip.sampleRate / 10));
+    int crossings = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if (clip.samples[i - 1] < 0.f && clip.samples[i] >= 0.f) ++crossings;
+    return static_cast<float>(crossings) / (static_cast<float>(n) / static_cast<float>(clip.sampleRate));
+}
+
+float Peak(const AudioClip& clip) {
+    float peak = 0.f;
+    for (float s : clip.samples) peak = std::max(peak, std::abs(s));
+    return peak;
+}
+
+TEST(SoundBank, EveryEffectIsShortAudibleUnclippedAndEndsInSilence) {
+    const SoundBank::Clips& c = SoundBank::All();
+    const std::shared_ptr<AudioClip> effects[] = {c.tileFlyUp,      c.tileFlyUpShort,     c.tileHitCounter,
+                                                  c.tileCoverOpens, c.matchComplete,      c.levelComplete,
+                                                  c.levelFail,      c.collectionComplete, c.plateCollected,
+                                                  c.newCakeUnlocked};
+    std::set<std::string> names;
+    for (const auto& clip : effects) {
+        ASSERT_TRUE(clip);
+        names.insert(clip->name);
+        EXPECT_GT(clip->length(), 0.05f) << clip->name;
+        // A channel stays busy for a clip's whole length; five channels must not jam.
+        EXPECT_LT(clip->length(), 1.6f) << clip->name;
+        EXPECT_GT(Peak(*clip), 0.1f) << clip->name << " is audible";
+        EXPECT_LE(Peak(*clip), 1.f) << clip->name << " never clips";
+        EXPECT_LT(std::abs(clip->samples.back()), 0.01f) << clip->name << " ends without a click";
+    }
+    EXPECT_EQ(names.size(), std::size(effects)) << "each clip is named after its event";
+}
+
+TEST(SoundBank, CollectionSoundsClimbAScale) {
+    const auto& sounds = SoundBank::All().collectionSounds;
+    ASSERT_GE(sounds.size(), 5u) << "one per slot of the default combo row";
+    for (std::size_t i = 1; i < sounds.size(); ++i)
+        EXPECT_GT(Pitch(*sounds[i]), Pitch(*sounds[i - 1]) * 1.03f) << "note " << i << " is higher than note " << i - 1;
+}
+
+TEST(SoundBank, TheFailSoundFallsAndTheFlightRises) {
+    const SoundBank::Clips& c = SoundBank::All();
+    const auto pitchAt = [](const AudioClip& clip, float from) {
+        AudioClip part;
+        part.sampleRate = clip.sampleRate;
+        const auto first = static_cast<std::size_t>(from * static_cast<float>(clip.sampleRate));
+        part.samples.assign(clip.samples.begin() + static_cast<std::ptrdiff_t>(first), clip.samples.end());
+        return Pitch(part);
+    };
+    EXPECT_LT(pitchAt(*c.levelFail, 0.5f), pitchAt(*c.levelFail, 0.f));
+    EXPECT_GT(pitchAt(*c.tileFlyUpShort, 0.06f), pitchAt(*c.tileFlyUpShort, 0.f));
+}
+
+class SoundBankWiring : public HeadlessTest {};
+
+TEST_F(SoundBankWiring, TheManagerGetsEveryClipAndSevenChannels) {
+    GameObject* object = GameObject::Create("Sounds");
+    auto* manager = object->AddComponent<SoundsManager>();
+    SoundBank::Wire(*manager, object->transform());
+    for (const auto* clip : {&manager->_menuLoop, &manager->_gameLoop, &manager->_tileFlyUp, &manager->_tileFlyUpShort,
+                             &manager->_tileHitCounter, &manager->_tileCoverOpens, &manager->_matchComplete,
+                             &manager->_levelComplete, &manager->_levelFail, &manager->_collectionComplete,
+                             &manager->_plateCollected, &manager->_newCakeUnlocked})
+        EXPECT_TRUE(*clip);
+    EXPECT_EQ(manager->_collectionSounds.size(), SoundBank::All().collectionSounds.size());
+    std::set<AudioSource*> channels;
+    for (const auto* source : {&manager->_SFX_Source1, &manager->_SFX_Source2, &manager->_SFX_Source3,
+                               &manager->_SFX_Source4, &manager->_SFX_Source5, &manager->_ambianceLoop,
+                               &manager->_menuSourceLoop}) {
+        ASSERT_TRUE(*source);
+        channels.insert(source->Get());
+    }
+    EXPECT_EQ(channels.size(), 7u) << "seven channels of their own";
+
+    // Five effects at once sound; the sixth finds every channel busy.
+    for (int i = 0; i < 5; ++i) EXPECT_NE(manager->PlayClip(manager->_levelComplete, 1.f, 1.f), nullptr);
+    EXPECT_EQ(manager->PlayClip(manager->_levelComplete, 1.f, 1.f), nullptr);
+}
+
+TEST(SoundSynth, RenderMixesNotesAndKeepsThemInRange) {
+    using SoundSynth::Note;
+    // Two loud notes on top of each other would clip; the mix is scaled back into range.
+    const std::vector<float> samples = SoundSynth::Render({{0.f, 0.2f, 440.f, 440.f, SoundSynth::Wave::Sine, 0.9f},
+                                                           {0.1f, 0.2f, 440.f, 440.f, SoundSynth::Wave::Sine, 0.9f}});
+    EXPECT_NEAR(static_cast<double>(samples.size()), 0.3 * SoundSynth::kSampleRate, 1.0) << "as long as the last note's end";
+    float peak = 0.f;
+    for (float s : samples) peak = std::max(peak, std::abs(s));
+    EXPECT_LE(peak, 0.98f + 1e-6f);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_NEAR(SoundSynth::MidiHz(69), 440.f, 1e-3f);
+    EXPECT_NEAR(SoundSynth::MidiHz(81), 880.f, 1e-2f);
+}
+
+}  // namespace
