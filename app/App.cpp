@@ -6,6 +6,7 @@
 #include "LevelValidation.h"
 #include "app/AppPaths.h"
 #include "app/Backend.h"
+#include "app/FlatDemo.h"
 #include "app/LevelFolder.h"
 #include "app/Palette.h"
 #include "app/Scene.h"
@@ -26,7 +27,6 @@ int Fail(const std::string& message) {
 // What is parsed and checked but not built yet.
 std::optional<std::string> NotAvailableYet(const AppOptions& o) {
     if (o.autoplay) return "--autoplay";
-    if (o.flatDemo) return "--flat-demo";
     if (o.screenshotFile) return "--screenshot";
     return std::nullopt;
 }
@@ -94,7 +94,7 @@ int RunApp(const AppOptions& options) {
     sceneOptions.levelIndex = options.level.value_or(-1);
     sceneOptions.showFps = options.fps;
     sceneOptions.mute = options.mute;
-    Scene scene = BuildScene(sceneOptions);
+    Scene scene = options.flatDemo ? FlatDemo::BuildFlatDemoScene() : BuildScene(sceneOptions);
     const int status = backend->Run(scene, options);
     // The scene dies here, while the services its objects talk to on the way out still exist.
     World::Reset();
