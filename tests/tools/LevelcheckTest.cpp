@@ -1,0 +1,180 @@
+// levelcheck run as a program on the fixture files of tests/fixtures/levelcheck/.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Data.h"
+#include "solver/SolverModel.h"
+
+namespace {
+
+const std::string FIXTURES = std::string(CAKEDOCK_FIXTURES_DIR) + "/levelcheck/";
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+};
+
+std::string Quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) {
+        if (c == '\'')
+            q.append("'\\''");
+        else
+            q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
+}
+
+// Runs levelcheck with `args`; stderr joins stdout when `withStderr`, and is dropped otherwise.
+Outcome Levelcheck(const std::vector<std::string>& args, bool withStderr = false) {
+    std::string command = Quoted(LEVELCHECK_PATH);
+    for (const auto& arg : args) {
+        command.push_back(' ');
+        command.append(Quoted(arg));
+    }
+    command += withStderr ? " 2>&1" : " 2>/dev/null";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(Levelcheck, ExitCodeSaysWhetherEveryLevelPasses) {
+    const struct {
+        std::vector<std::string> args;
+        int want;
+    } cases[] = {
+        {{}, 2},
+        {{"--frobnicate", FIXTURES + "catalogue"}, 2},
+        {{FIXTURES + "no_such_level.json"}, 2},
+        {{"--max-states", "0", FIXTURES + "catalogue"}, 2},
+        {{"--max-states"}, 2},
+        {{FIXTURES + "catalogue"}, 0},
+        {{"--solve", FIXTURES + "catalogue"}, 0},
+        {{FIXTURES + "unwinnable.json"}, 0},
+        {{"--solve", FIXTURES + "unwinnable.json"}, 1},
+        {{"--solve", FIXTURES + "catalogue", FIXTURES + "unwinnable.json"}, 1},
+        {{FIXTURES + "bad_tray.json"}, 1},
+        {{FIXTURES + "broken"}, 1},
+        {{FIXTURES + "stray"}, 1},
+        {{FIXTURES + "empty"}, 1},
+        // As a catalogue's first level it runs with the tutorial, which hides the draw it needs.
+        {{"--solve", FIXTURES + "tutorial"}, 1},
+        {{"--solve", FIXTURES + "tutorial/level_000.json"}, 0},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += " " + a;
+        EXPECT_EQ(Levelcheck(c.args).exitCode, c.want) << "levelcheck" << shown;
+    }
+    EXPECT_NE(Levelcheck({"--frobnicate", FIXTURES + "catalogue"}, true).out.find("usage:"),
+              std::string::npos);
+}
+
+TEST(Levelcheck, JsonLineNamesEachLevelWithAWinThatReplays) {
+    const Outcome run = Levelcheck({"--solve", "--json", FIXTURES + "catalogue"});
+    ASSERT_EQ(run.exitCode, 0);
+    const auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << "README.md is no level";
+    const char* names[] = {"level_000.json", "level_001.json"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        const std::string file = line.at("file");
+        EXPECT_TRUE(EndsWith(file, names[i])) << file;
+        EXPECT_EQ(line.at("tutorial"), i == 0) << "the first level of a folder plays the tutorial";
+        EXPECT_EQ(line.at("valid"), true);
+        EXPECT_TRUE(line.at("errors").empty());
+        EXPECT_EQ(line.at("winnable"), true);
+        EXPECT_GT(line.at("states").get<long>(), 0);
+        EXPECT_GE(line.at("ms").get<double>(), 0.0);
+
+        // The moves are the game's own: replayed on the model they win.
+        SolverModel m(ReadLevelJson(ReadFile(file)), i == 0);
+        int draws = 0;
+        for (const auto& move : line.at("moves")) {
+            ASSERT_EQ(move.size(), 1u) << move.dump();
+            if (move.contains("tap")) {
+                ASSERT_TRUE(m.ApplyMove(SolverMove::Tap(move.at("tap").get<int>()))) << move.dump();
+            } else {
+                m.ApplyMove(SolverMove::Draw(move.at("draw").get<int>()));
+                ++draws;
+            }
+        }
+        EXPECT_TRUE(m.IsWon()) << file;
+        EXPECT_EQ(line.at("draws"), draws);
+    }
+}
+
+TEST(Levelcheck, ErrorsNameThePlaceOrTheTrayAndRule) {
+    const struct {
+        std::string path;
+        std::string pattern;
+    } cases[] = {
+        {FIXTURES + "broken", R"(broken/level_000\.json:4:\d+: .+)"},
+        {FIXTURES + "bad_tray.json", R"(bad_tray\.json: tray 7 \(tiles\[0\]\): .*tileUnits.*)"},
+        {FIXTURES + "stray", R"(stray/notes\.json: not a level file.*level_000\.json)"},
+        {FIXTURES + "bad_name", R"(bad_name/level_1\.json: not a level file)"},
+        {FIXTURES + "empty", R"(empty: no level files)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Levelcheck({"--json", c.path});
+        EXPECT_EQ(run.exitCode, 1) << c.path;
+        const auto lines = JsonLines(run.out);
+        const auto invalid =
+            std::find_if(lines.begin(), lines.end(), [](const auto& l) { return !l.at("valid"); });
+        ASSERT_NE(invalid, lines.end()) << run.out;
+        ASSERT_EQ(invalid->at("errors").size(), 1u) << invalid->dump();
+        const std::string error = invalid->at("errors")[0];
+        EXPECT_TRUE(std::regex_search(error, std::regex(c.pattern))) << error;
+    }
+}
+
+TEST(Levelcheck, TableRowsLineUpAndListErrorsBelowTheirLevel) {
+    const Outcome run = Levelcheck({"--solve", FIXTURES + "stray"});
+    std::istringstream in(run.out);
+    std::vector<std::string> rows, errors;
+    for (std::string line; std::getline(in, line);)
+        (line.rfind("  ", 0) == 0 ? errors : rows).push_back(line);
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    EXPECT_EQ(rows[0].rfind("file", 0), 0u);
+    // Figures are right-aligned, so every complete row ends in the same column.
+    EXPECT_EQ(rows[1].size(), rows[0].size()) << run.out;
+    EXPECT_EQ(rows[2].size(), rows[0].size()) << run.out;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("notes.json"), std::string::npos);
+}
