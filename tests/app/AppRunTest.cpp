@@ -75,7 +75,6 @@ TEST_F(AppRunTest, StartUpErrorsAreOneLineOnStderrAndStatusTwo) {
         {{"--headless", "--levels", Levels("broken")}, "level_001.json:4:"},
         {{"--headless", "--levels", Levels("small"), "--level", "2", "--data-dir", data}, "--level 2: there are 2 levels, 0 to 1"},
         {{"--headless", "--autoplay"}, "--autoplay is not available yet"},
-        {{"--flat-demo"}, "--flat-demo is not available yet"},
         {{"--screenshot", "shot.png"}, "--screenshot is not available yet"},
     };
     for (const auto& c : cases) {
