@@ -1,0 +1,31 @@
+#pragma once
+// GlProgram: one linked GL shader program, owned by this object (deleted with it). The shader
+// bodies are written without a #version line: Build puts the right header in front for desktop
+// GL 3.3 core or GLES 3.0, so every shader uses only what both have. Needs a current GL context
+// for Build and the destructor.
+#include <string>
+
+enum class GlDialect;
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // False with `error` naming the stage and the compiler's log when a stage does not compile or
+    // the program does not link.
+    bool Build(const std::string& name, GlDialect dialect, const char* vertexBody, const char* fragmentBody,
+               std::string& error);
+
+    bool Valid() const { return program != 0; }
+    void Use() const;
+    // -1 when the program has no such active uniform (the GL calls then do nothing).
+    int Uniform(const char* uniformName) const;
+
+    void Release();
+
+private:
+    unsigned program = 0;
+};

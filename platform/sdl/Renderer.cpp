@@ -1,0 +1,293 @@
+#include "platform/sdl/Renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Screen.h"
+#include "platform/sdl/CanvasBatch.h"
+#include "platform/sdl/FrameScene.h"
+#include "platform/sdl/GlApi.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GlStream.h"
+#include "platform/sdl/MeshBatch.h"
+#include "platform/sdl/QuadBatch.h"
+#include "platform/sdl/Shaders.h"
+#include "platform/sdl/ShadowMap.h"
+#include "platform/sdl/TextRaster.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/WorldQuads.h"
+
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+
+Camera* DrawingCamera() {
+    if (Camera* main = Camera::Main()) return main;
+    for (Camera* c : Camera::All())
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+// The intersection of two boxes; the first one when they do not meet.
+Bounds Intersect(const Bounds& a, const Bounds& b) {
+    const Vec3 lo = glm::max(a.min(), b.min());
+    const Vec3 hi = glm::min(a.max(), b.max());
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return a;
+    return Bounds::FromMinMax(lo, hi);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    GlProgram lit;
+    GlProgram shadow;
+    GlProgram quad;
+    GlStream opaqueStream;
+    GlStream blendedStream;
+    GlStream worldQuadStream;
+    GlStream canvasStream;
+    ShadowMap shadowMap;
+    TextureCache textures;
+    TextRaster text;
+    FrameScene scene;
+    MeshBatch meshes;
+    QuadBatch worldQuads;
+    QuadBatch canvas;
+    RenderStats stats;
+    bool ready = false;
+
+    struct LitUniforms {
+        int viewProjection, lightViewProjection, normalOffset, toLight, toViewer, skyDirection, skyColor, groundColor,
+            lightColor, shadowMap, shadowEnabled, shadowTexel, shadowStrength;
+    } litU{};
+    int shadowViewProjection = -1;
+    int quadMatrix = -1;
+    int quadTexture = -1;
+
+    void Draw(GLenum mode, GLsizei count, bool indexed) {
+        if (indexed)
+            glDrawElements(mode, count, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawArrays(mode, 0, count);
+        ++stats.drawCalls;
+    }
+
+    void DrawQuads(const QuadBatch& batch, GlStream& stream, const Mat4& matrix) {
+        if (batch.Empty()) return;
+        stream.Upload(batch.vertices.data(), batch.vertices.size() * sizeof(TexVertex));
+        quad.Use();
+        glUniformMatrix4fv(quadMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
+        glUniform1i(quadTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        for (const QuadBatch::Range& range : batch.ranges) {
+            glBindTexture(GL_TEXTURE_2D, textures.Get(range.texture));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
+            ++stats.drawCalls;
+        }
+    }
+};
+
+Renderer::Renderer() : impl(std::make_unique<Impl>()) {}
+Renderer::~Renderer() { Release(); }
+
+TextRaster& Renderer::Text() { return impl->text; }
+int Renderer::LastDrawCalls() const { return impl->stats.drawCalls; }
+const RenderStats& Renderer::LastStats() const { return impl->stats; }
+
+bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string& error) {
+    Impl& r = *impl;
+    if (!r.lit.Build("lit", dialect, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
+    if (!r.shadow.Build("shadow", dialect, Shaders::kShadowVertex, Shaders::kShadowFragment, error)) return false;
+    if (!r.quad.Build("quad", dialect, Shaders::kQuadVertex, Shaders::kQuadFragment, error)) return false;
+
+    const GlProgram& lit = r.lit;
+    r.litU = {lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"), lit.Uniform("uNormalOffset"),
+              lit.Uniform("uToLight"),        lit.Uniform("uToViewer"),            lit.Uniform("uSkyDirection"),
+              lit.Uniform("uSkyColor"),       lit.Uniform("uGroundColor"),         lit.Uniform("uLightColor"),
+              lit.Uniform("uShadowMap"),      lit.Uniform("uShadowEnabled"),       lit.Uniform("uShadowTexel"),
+              lit.Uniform("uShadowStrength")};
+    r.shadowViewProjection = r.shadow.Uniform("uLightViewProjection");
+    r.quadMatrix = r.quad.Uniform("uMatrix");
+    r.quadTexture = r.quad.Uniform("uTexture");
+
+    const std::initializer_list<GlStream::Attribute> litLayout = {{0, 3, 0}, {1, 3, 3}, {2, 4, 6}, {3, 1, 10}};
+    r.opaqueStream.Create(sizeof(LitVertex), litLayout, true);
+    r.blendedStream.Create(sizeof(LitVertex), litLayout, true);
+    const std::initializer_list<GlStream::Attribute> quadLayout = {{0, 3, 0}, {1, 2, 3}, {2, 4, 5}};
+    r.worldQuadStream.Create(sizeof(TexVertex), quadLayout, false);
+    r.canvasStream.Create(sizeof(TexVertex), quadLayout, false);
+
+    if (!r.shadowMap.Create(kShadowMapSize)) Log::Warning("renderer: no depth textures on this GL driver; drawing without shadows");
+
+    std::string fontError;
+    if (!r.text.Open(fontPath, fontError)) Log::Warning("renderer: " + fontError + "; labels are not drawn");
+    r.ready = true;
+    return true;
+}
+
+void Renderer::Release() {
+    if (!impl) return;
+    Impl& r = *impl;
+    r.lit.Release();
+    r.shadow.Release();
+    r.quad.Release();
+    r.opaqueStream.Release();
+    r.blendedStream.Release();
+    r.worldQuadStream.Release();
+    r.canvasStream.Release();
+    r.shadowMap.Release();
+    r.textures.Release();
+    r.ready = false;
+}
+
+void Renderer::Render(unsigned framebuffer, int width, int height) {
+    Impl& r = *impl;
+    r.stats = RenderStats{};
+    if (!r.ready || width <= 0 || height <= 0) return;
+
+    Camera* camera = DrawingCamera();
+    const Color background = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.f);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(background.r, background.g, background.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera != nullptr) {
+        const Mat4 view = camera->ViewMatrix();
+        const Mat4 viewProjection = camera->ProjectionMatrix() * view;
+        const Vec2 halfExtents{camera->orthographicSize * camera->aspect(), camera->orthographicSize};
+        // Rows of the view's rotation are the camera's axes in world space.
+        const Vec3 cameraRight = glm::normalize(Vec3(view[0][0], view[1][0], view[2][0]));
+        const Vec3 cameraUp = glm::normalize(Vec3(view[0][1], view[1][1], view[2][1]));
+        const Vec3 cameraForward = glm::normalize(Vec3(view[0][2], view[1][2], view[2][2]));
+
+        r.scene.Collect();
+        r.meshes.Build(r.scene.meshes, view, halfExtents);
+        r.stats.opaqueRenderers = r.meshes.opaque.renderers;
+        r.stats.blendedRenderers = r.meshes.blended.renderers;
+        r.stats.spriteRenderers = static_cast<int>(r.scene.sprites.size());
+        r.stats.particleSystems = static_cast<int>(r.scene.particles.size());
+
+        // A mirrored view turns the winding of front faces around.
+        const bool frontIsClockwise = glm::determinant(glm::mat3(viewProjection)) > 0.f;
+        glFrontFace(frontIsClockwise ? GL_CW : GL_CCW);
+
+        Mat4 lightViewProjection(1.f);
+        const bool shadows = lighting.shadows && r.shadowMap.Valid() && r.meshes.hasCasters;
+        if (!r.meshes.opaque.Empty()) {
+            r.opaqueStream.Upload(r.meshes.opaque.vertices.data(), r.meshes.opaque.vertices.size() * sizeof(LitVertex),
+                                  r.meshes.opaque.indices.data(), r.meshes.opaque.indices.size());
+        }
+        if (shadows && !r.meshes.opaque.Empty()) {
+            // Only what the camera can see needs shadow texels: clip the casters' box to the view.
+            const Bounds casterView = r.meshes.casters.Transformed(view);
+            const Bounds visibleView = Bounds::FromMinMax(Vec3(-halfExtents, casterView.min().z),
+                                                          Vec3(halfExtents, casterView.max().z));
+            const Bounds visibleWorld = visibleView.Transformed(glm::inverse(view));
+            lightViewProjection = r.shadowMap.Fit(Intersect(r.meshes.casters, visibleWorld), -lighting.toLight);
+            r.shadowMap.Begin();
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.f);
+            r.shadow.Use();
+            glUniformMatrix4fv(r.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            r.opaqueStream.Bind();
+            r.Draw(GL_TRIANGLES, static_cast<GLsizei>(r.meshes.opaque.indices.size()), true);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            r.shadowMap.End(framebuffer, width, height);
+            r.stats.shadows = true;
+        }
+
+        const bool drawShadows = r.stats.shadows;
+        if (!r.meshes.opaque.Empty() || !r.meshes.blended.Empty()) {
+            const auto& u = r.litU;
+            r.lit.Use();
+            glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * 1.5f : 0.f);
+            glUniform3fv(u.toLight, 1, glm::value_ptr(lighting.toLight));
+            const Vec3 toViewer = -cameraForward;
+            glUniform3fv(u.toViewer, 1, glm::value_ptr(toViewer));
+            glUniform3fv(u.skyDirection, 1, glm::value_ptr(lighting.skyDirection));
+            glUniform3fv(u.skyColor, 1, glm::value_ptr(lighting.skyColor));
+            glUniform3fv(u.groundColor, 1, glm::value_ptr(lighting.groundColor));
+            glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.lightColor));
+            glUniform1i(u.shadowMap, 1);
+            glUniform1f(u.shadowEnabled, drawShadows ? 1.f : 0.f);
+            const float texel = 1.f / static_cast<float>(std::max(r.shadowMap.Size(), 1));
+            glUniform2f(u.shadowTexel, texel, texel);
+            glUniform1f(u.shadowStrength, std::clamp(lighting.shadowStrength, 0.f, 1.f));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, drawShadows ? r.shadowMap.Texture() : 0);
+            glActiveTexture(GL_TEXTURE0);
+
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            if (!r.meshes.opaque.Empty()) {
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                glDepthMask(GL_TRUE);
+                r.opaqueStream.Bind();
+                r.Draw(GL_TRIANGLES, static_cast<GLsizei>(r.meshes.opaque.indices.size()), true);
+            }
+            if (!r.meshes.blended.Empty()) {
+                r.blendedStream.Upload(r.meshes.blended.vertices.data(),
+                                       r.meshes.blended.vertices.size() * sizeof(LitVertex),
+                                       r.meshes.blended.indices.data(), r.meshes.blended.indices.size());
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                // The far side of a see-through lid would show through its near side out of order.
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glDepthMask(GL_FALSE);
+                r.Draw(GL_TRIANGLES, static_cast<GLsizei>(r.meshes.blended.indices.size()), true);
+                glDisable(GL_CULL_FACE);
+            }
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glActiveTexture(GL_TEXTURE0);
+        }
+
+        r.worldQuads.Clear();
+        AppendSpriteRenderers(r.worldQuads, r.scene.sprites, view);
+        for (const ParticleSystem* system : r.scene.particles) AppendParticles(r.worldQuads, *system, cameraRight, cameraUp);
+        if (!r.worldQuads.Empty()) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            r.DrawQuads(r.worldQuads, r.worldQuadStream, viewProjection);
+        }
+    }
+
+    BuildCanvasBatch(r.canvas, &r.text);
+    r.stats.canvasRanges = static_cast<int>(r.canvas.ranges.size());
+    if (!r.canvas.Empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // Canvas space is screen pixels, whatever size the target has.
+        const float w = static_cast<float>(Screen::Width());
+        const float h = static_cast<float>(Screen::Height());
+        const Mat4 screen = glm::ortho(0.f, w, 0.f, h, -100000.f, 100000.f);
+        r.DrawQuads(r.canvas, r.canvasStream, screen);
+    }
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    r.text.EndFrame();
+    r.textures.EndFrame();
+}

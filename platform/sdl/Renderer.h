@@ -1,0 +1,70 @@
+#pragma once
+// Renderer: draws one frame of the World with OpenGL: the main camera's view of every mesh
+// renderer (lit by one soft directional light, ambient from above, with filtered shadows),
+// opaque first and then blended materials from back to front; then sprite renderers and
+// particles; then the canvases in screen pixels (images with their fills, fade groups, labels
+// through SDL2_ttf). Geometry is merged on the CPU into a few per-frame buffers, so the number of
+// draw calls depends on how many different pictures are shown, not on how many cakes there are.
+//
+// The backend owns the Renderer; the Renderer owns its programs, buffers, textures, shadow map and
+// font cache. It reads the scene and never changes it. Every call needs the GL context it was
+// initialised with to be current.
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+
+enum class GlDialect;
+class TextRaster;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int opaqueRenderers = 0;
+    int blendedRenderers = 0;
+    int spriteRenderers = 0;
+    int particleSystems = 0;
+    int canvasRanges = 0;
+    bool shadows = false;
+};
+
+// The light of the 3D pass. Directions are unit vectors in world space.
+struct Lighting {
+    // Towards the light: from the upper left, in front of the table.
+    Vec3 toLight = glm::normalize(Vec3(-0.45f, 0.55f, -0.7f));
+    // Where the sky light comes from: above and in front.
+    Vec3 skyDirection = glm::normalize(Vec3(0.f, 0.6f, -0.8f));
+    Vec3 lightColor{0.72f, 0.70f, 0.66f};
+    Vec3 skyColor{0.47f, 0.47f, 0.50f};
+    Vec3 groundColor{0.27f, 0.25f, 0.25f};
+    // How much of the direct light a shadow takes away, 0..1: a subtle darkening, not a hole.
+    float shadowStrength = 0.45f;
+    bool shadows = true;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds the programs and buffers and opens the font. False with `error` when a program does
+    // not build; a missing font is only a warning (labels are then not drawn).
+    bool Init(GlDialect dialect, const std::string& fontPath, std::string& error);
+    void Release();
+
+    // Draws into `framebuffer` (0: the window), `width` x `height` pixels.
+    void Render(unsigned framebuffer, int width, int height);
+
+    int LastDrawCalls() const;
+    const RenderStats& LastStats() const;
+
+    Lighting lighting;
+
+    // The label cache (tests look into it).
+    TextRaster& Text();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};

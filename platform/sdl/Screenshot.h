@@ -1,0 +1,42 @@
+#pragma once
+// Screenshots: a frame drawn into an off-screen frame buffer (multisampled where the driver can,
+// then resolved), read back as pixels, and written as a PNG. Works on SDL's offscreen video
+// driver, where there is no window to look at. OffscreenTarget owns its GL objects; use it with a
+// current context.
+#include <string>
+
+#include "platform/sdl/Pixels.h"
+
+class OffscreenTarget {
+public:
+    OffscreenTarget() = default;
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    // A width x height target with `samples` samples per pixel (0 or 1: none; more is reduced to
+    // what the driver has). False with `error` when not even a plain target can be made.
+    bool Create(int width, int height, int samples, std::string& error);
+    void Release();
+
+    // The frame buffer to draw into.
+    unsigned Framebuffer() const;
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    // Resolves the samples and reads the frame; rows from the top, alpha forced opaque.
+    SdlPixels Read();
+
+private:
+    unsigned resolveFbo = 0;
+    unsigned resolveColor = 0;
+    unsigned resolveDepth = 0;
+    unsigned msFbo = 0;
+    unsigned msColor = 0;
+    unsigned msDepth = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Writes the pixels as an 8-bit RGBA PNG; false with `error` naming the path.
+bool WritePng(const std::string& path, const SdlPixels& pixels, std::string& error);

@@ -1,0 +1,83 @@
+#pragma once
+// SdlAudioDevice: the platform's AudioDevice on SDL2_mixer. Five effect channels and two music
+// channels (looping sources play on the music ones); when every channel of a kind is busy, the
+// sound started longest ago gives its channel up. A clip is converted once per pitch into the
+// mixer's format (SDL2_mixer cannot change pitch, so the samples are resampled instead) and
+// kept while the clip lives. A Start takes effect at the end of the frame (Flush), so the volume
+// and pitch that the game sets right after Play are the ones heard; volumes follow the sources
+// every frame (Update). The platform owns the installed device, shared with the backend, which
+// opens and closes the mixer.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AudioDevice.h"
+#include "platform/AudioSource.h"
+#include "platform/Object.h"
+
+class SdlAudioDevice : public AudioDevice {
+public:
+    static constexpr int kEffectChannels = 5;
+    static constexpr int kMusicChannels = 2;
+    static constexpr int kChannels = kEffectChannels + kMusicChannels;
+
+    SdlAudioDevice() = default;
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    // Opens the sound device through SDL2_mixer (SDL's audio must be started); false with `error`.
+    bool Open(std::string& error);
+    void Close();
+    bool IsOpen() const { return open; }
+
+    void Start(const AudioSource& source) override;
+    void Stop(const AudioSource& source) override;
+    bool IsPlaying(const AudioSource& source) const override;
+    void SetMasterVolume(float volume) override;
+
+    // Starts what was asked for this frame, with the sources' volume and pitch as they are now.
+    void Flush();
+    // Volumes follow the sources; channels of sources that died are stopped.
+    void Update();
+
+    // The channel a source plays on, -1 when none (tests).
+    int ChannelOf(const AudioSource& source) const;
+    int DeviceRate() const { return rate; }
+
+private:
+    struct Channel {
+        const AudioSource* source = nullptr;
+        Ref<const AudioSource> alive;
+        std::uint64_t startedAt = 0;
+    };
+    struct Pending {
+        const AudioSource* source = nullptr;
+        Ref<const AudioSource> alive;
+    };
+    struct Converted {
+        std::weak_ptr<const AudioClip> clip;
+        const AudioClip* key = nullptr;
+        int pitchMilli = 0;
+        std::vector<std::int16_t> samples;
+        void* chunk = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void Play(const AudioSource& source);
+    void* ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch);
+    int PickChannel(bool music);
+    void FreeChunk(Converted& converted);
+    int Volume(const AudioSource& source) const;
+
+    bool open = false;
+    int rate = 44100;
+    int outputChannels = 2;
+    float master = 1.f;
+    std::uint64_t serial = 0;
+    std::array<Channel, kChannels> channels{};
+    std::vector<Pending> pending;
+    std::vector<std::unique_ptr<Converted>> converted;
+};

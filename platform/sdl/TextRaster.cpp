@@ -1,0 +1,223 @@
+#include "platform/sdl/TextRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/sdl/SdlApi.h"
+
+namespace {
+
+TTF_Font* AsFont(void* font) { return static_cast<TTF_Font*>(font); }
+
+// Sizes beyond this are clamped: a runaway size tag must not ask for a picture of gigabytes.
+constexpr int kMaxPixelSize = 1024;
+constexpr int kMaxLabelSide = 8192;
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+struct LineLayout {
+    std::vector<const TextRun*> runs;
+    std::vector<int> widths;
+    int width = 0;
+    int ascent = 0;
+    int descent = 0;
+    int skip = 0;
+};
+
+}  // namespace
+
+void TextRaster::FontCloser::operator()(void* font) const {
+    if (font != nullptr) TTF_CloseFont(AsFont(font));
+}
+
+TextRaster::TextRaster() = default;
+
+TextRaster::~TextRaster() {
+    cache.clear();
+    fonts.clear();
+    if (ttfStarted) TTF_Quit();
+}
+
+bool TextRaster::Open(const std::string& fontPath, std::string& error) {
+    if (!ttfStarted) {
+        if (TTF_Init() != 0) {
+            error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+            return false;
+        }
+        ttfStarted = true;
+    }
+    path = fontPath;
+    if (Font(32) == nullptr) {
+        error = "the font " + fontPath + " cannot be opened (" + TTF_GetError() +
+                "); install fonts-dejavu-core or give another TrueType file";
+        return false;
+    }
+    opened = true;
+    return true;
+}
+
+void* TextRaster::Font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    auto found = fonts.find(pixelSize);
+    if (found != fonts.end()) return found->second.get();
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (font == nullptr) return nullptr;
+    fonts.emplace(pixelSize, std::unique_ptr<void, FontCloser>(font));
+    return font;
+}
+
+const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignment alignment, float lineSpacing,
+                                  float pixelsPerUnit, float labelAlpha) {
+    if (!opened || labelAlpha <= 0.f || pixelsPerUnit <= 0.f) return nullptr;
+    const bool anyText = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return !r.lineBreak && !r.text.empty(); });
+    if (!anyText) return nullptr;
+
+    // The runs' alphas are taken relative to the label's, so a fade reuses the picture.
+    std::vector<TextRun> relative = runs;
+    for (TextRun& r : relative) r.color.a = std::clamp(r.color.a / labelAlpha, 0.f, 1.f);
+
+    std::string key;
+    key.reserve(64);
+    char scratch[96];
+    std::snprintf(scratch, sizeof scratch, "%d|%.3f|%.3f|", static_cast<int>(alignment),
+                  static_cast<double>(lineSpacing), static_cast<double>(pixelsPerUnit));
+    key += scratch;
+    for (const TextRun& r : relative) {
+        std::snprintf(scratch, sizeof scratch, "%d:%d:%02x%02x%02x%02x:", r.lineBreak ? 1 : 0, r.size,
+                      ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b), ToByte(r.color.a));
+        key += scratch;
+        key += r.text;
+        key += '\x1f';
+    }
+
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        std::unique_ptr<LabelImage> image = Rasterise(relative, alignment, lineSpacing, pixelsPerUnit);
+        if (!image) return nullptr;
+        found = cache.emplace(std::move(key), std::move(image)).first;
+    }
+    found->second->lastUsedFrame = frame;
+    return found->second.get();
+}
+
+void TextRaster::EndFrame() {
+    ++frame;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second->lastUsedFrame > kKeepFrames)
+            it = cache.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& runs, TextAlignment alignment,
+                                                  float lineSpacing, float pixelsPerUnit) {
+    auto pixelSize = [&](int size) {
+        return std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * pixelsPerUnit)), 1, kMaxPixelSize);
+    };
+
+    // Lines first: each knows its runs, width and the tallest font in it.
+    std::vector<LineLayout> lines(1);
+    int lastSize = runs.empty() ? 10 : runs.front().size;
+    for (const TextRun& r : runs) {
+        if (r.lineBreak) {
+            if (lines.back().runs.empty()) {
+                TTF_Font* font = AsFont(Font(pixelSize(r.size)));
+                if (font != nullptr) {
+                    lines.back().ascent = TTF_FontAscent(font);
+                    lines.back().descent = -TTF_FontDescent(font);
+                    lines.back().skip = TTF_FontLineSkip(font);
+                }
+            }
+            lines.emplace_back();
+            continue;
+        }
+        lastSize = r.size;
+        TTF_Font* font = AsFont(Font(pixelSize(r.size)));
+        if (font == nullptr || r.text.empty()) continue;
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(font, r.text.c_str(), &w, &h) != 0) continue;
+        LineLayout& line = lines.back();
+        line.runs.push_back(&r);
+        line.widths.push_back(w);
+        line.width += w;
+        line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+        line.descent = std::max(line.descent, -TTF_FontDescent(font));
+        line.skip = std::max(line.skip, TTF_FontLineSkip(font));
+    }
+    if (lines.back().runs.empty() && lines.back().skip == 0) {
+        // A trailing break still makes an empty line, as tall as the last text.
+        TTF_Font* font = AsFont(Font(pixelSize(lastSize)));
+        if (font != nullptr) lines.back().skip = TTF_FontLineSkip(font);
+    }
+
+    int width = 0;
+    int height = 0;
+    int top = 0;
+    std::vector<int> baselines;
+    const float spacing = lineSpacing > 0.f ? lineSpacing : 1.f;
+    for (const LineLayout& line : lines) {
+        width = std::max(width, line.width);
+        baselines.push_back(top + line.ascent);
+        height = std::max(height, top + line.ascent + line.descent);
+        top += static_cast<int>(std::lround(static_cast<float>(line.skip) * spacing));
+    }
+    if (width <= 0 || height <= 0) return nullptr;
+    width = std::min(width, kMaxLabelSide);
+    height = std::min(height, kMaxLabelSide);
+
+    auto image = std::make_unique<LabelImage>();
+    image->id = nextId++;
+    image->width = width;
+    image->height = height;
+    image->pixelsPerUnit = pixelsPerUnit;
+    image->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const LineLayout& line = lines[li];
+        int x = 0;
+        if (alignment == TextAlignment::Center) x = (width - line.width) / 2;
+        if (alignment == TextAlignment::Right) x = width - line.width;
+        for (std::size_t ri = 0; ri < line.runs.size(); ++ri) {
+            const TextRun& run = *line.runs[ri];
+            TTF_Font* font = AsFont(Font(pixelSize(run.size)));
+            SDL_Surface* rendered = font != nullptr ? TTF_RenderUTF8_Blended(font, run.text.c_str(), white) : nullptr;
+            SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (rgba != nullptr && SDL_LockSurface(rgba) == 0) {
+                const int originY = baselines[li] - TTF_FontAscent(font);
+                const Color c = run.color;
+                const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+                for (int sy = 0; sy < rgba->h; ++sy) {
+                    const int dy = originY + sy;
+                    if (dy < 0 || dy >= height) continue;
+                    for (int sx = 0; sx < rgba->w; ++sx) {
+                        const int dx = x + sx;
+                        if (dx < 0 || dx >= width) continue;
+                        const std::size_t s = static_cast<std::size_t>(sy) * static_cast<std::size_t>(rgba->pitch) +
+                                              static_cast<std::size_t>(sx) * 4u;
+                        const float coverage = static_cast<float>(src[s + 3]) / 255.f * c.a;
+                        if (coverage <= 0.f) continue;
+                        const std::size_t d =
+                            (static_cast<std::size_t>(dy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(dx)) * 4u;
+                        std::uint8_t* out = &image->pixels[d];
+                        // "Over", premultiplied: glyphs of neighbouring runs may touch.
+                        const float keep = 1.f - coverage;
+                        out[0] = ToByte(c.r * coverage + static_cast<float>(out[0]) / 255.f * keep);
+                        out[1] = ToByte(c.g * coverage + static_cast<float>(out[1]) / 255.f * keep);
+                        out[2] = ToByte(c.b * coverage + static_cast<float>(out[2]) / 255.f * keep);
+                        out[3] = ToByte(coverage + static_cast<float>(out[3]) / 255.f * keep);
+                    }
+                }
+                SDL_UnlockSurface(rgba);
+            }
+            if (rgba != nullptr) SDL_FreeSurface(rgba);
+            if (rendered != nullptr) SDL_FreeSurface(rendered);
+            x += line.widths[ri];
+        }
+    }
+    ++rasterisations;
+    return image;
+}

@@ -1,0 +1,84 @@
+#include "platform/sdl/TextureCache.h"
+
+#include <vector>
+
+#include "platform/Sprite.h"
+#include "platform/sdl/GlApi.h"
+#include "platform/sdl/QuadBatch.h"
+#include "platform/sdl/TextRaster.h"
+
+namespace {
+
+GLuint MakeTexture(int width, int height, const std::uint8_t* pixels, bool mipmaps) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return texture;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() { Release(); }
+
+void TextureCache::Release() {
+    for (auto& [key, entry] : textures) glDeleteTextures(1, &entry.texture);
+    textures.clear();
+}
+
+unsigned TextureCache::Get(const TextureRef& ref) {
+    const std::pair<int, std::uint64_t> key{static_cast<int>(ref.kind), ref.id};
+    auto found = textures.find(key);
+    if (found == textures.end()) found = textures.emplace(key, Entry{Upload(ref), frame}).first;
+    found->second.lastUsedFrame = frame;
+    return found->second.texture;
+}
+
+unsigned TextureCache::Upload(const TextureRef& ref) {
+    switch (ref.kind) {
+        case TextureRef::Kind::Sprite:
+            if (ref.sprite != nullptr) {
+                // Straight alpha in, premultiplied out: filtering then never drags the colour of
+                // transparent texels into an edge.
+                std::vector<std::uint8_t> pixels = ref.sprite->Pixels();
+                for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+                    const unsigned a = pixels[i + 3];
+                    for (std::size_t c = 0; c < 3; ++c)
+                        pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127u) / 255u);
+                }
+                // Sprite rows run from the bottom, as GL's texture rows do.
+                return MakeTexture(ref.sprite->width(), ref.sprite->height(), pixels.data(), true);
+            }
+            break;
+        case TextureRef::Kind::Label:
+            if (ref.label != nullptr && !ref.label->pixels.empty())
+                return MakeTexture(ref.label->width, ref.label->height, ref.label->pixels.data(), false);
+            break;
+        case TextureRef::Kind::White:
+            break;
+    }
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    return MakeTexture(1, 1, white, false);
+}
+
+void TextureCache::EndFrame() {
+    ++frame;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (frame - it->second.lastUsedFrame > kKeepFrames) {
+            glDeleteTextures(1, &it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

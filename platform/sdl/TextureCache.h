@@ -1,0 +1,37 @@
+#pragma once
+// TextureCache: the GL textures behind QuadBatch's texture references: a white texel for plain
+// colours, sprites (uploaded once per sprite id; a sprite never changes once shown) and label
+// pictures (once per label id). Pictures are premultiplied on upload. A texture not used for
+// kKeepFrames drawn frames is deleted. The cache owns its textures; use it with a current context.
+#include <cstdint>
+#include <map>
+#include <utility>
+
+struct TextureRef;
+
+class TextureCache {
+public:
+    static constexpr std::int64_t kKeepFrames = 300;
+
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The GL texture for the reference, made on first use.
+    unsigned Get(const TextureRef& ref);
+    void EndFrame();
+    void Release();
+
+    std::size_t Count() const { return textures.size(); }
+
+private:
+    struct Entry {
+        unsigned texture = 0;
+        std::int64_t lastUsedFrame = 0;
+    };
+    unsigned Upload(const TextureRef& ref);
+
+    std::map<std::pair<int, std::uint64_t>, Entry> textures;
+    std::int64_t frame = 0;
+};

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/ParticleSystem.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/SpriteShapes.h"
+#include "sdl/SdlFixture.h"
+
+namespace {
+
+class RendererTest : public SdlTest {
+protected:
+    // A tray as the game stacks them: a plate turned to face the camera, three cake wedges on it.
+    static GameObject* MakeTray(Vec3 position, Color cake) {
+        GameObject* tray = GameObject::Create("Tray");
+        tray->transform().localPosition = position;
+        GameObject* plate = GameObject::Create("Plate", &tray->transform());
+        plate->transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
+        auto* plateRenderer = plate->AddComponent<MeshRenderer>();
+        plateRenderer->mesh = MeshShapes::RoundedPlate(0.95f, 0.12f, 0.12f, 0.06f);
+        plateRenderer->material = std::make_shared<Material>();
+        plateRenderer->material->color = {0.95f, 0.95f, 0.92f, 1.f};
+        plateRenderer->material->smoothness = 0.7f;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* slice = GameObject::Create("Slice", &tray->transform());
+            slice->transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
+            slice->transform().localPosition = {0.f, 0.f, -0.25f};
+            auto* r = slice->AddComponent<MeshRenderer>();
+            r->mesh = MeshShapes::Wedge(0.8f, 0.35f, 120.f * static_cast<float>(i) + 4.f, 120.f * static_cast<float>(i + 1) - 4.f);
+            r->material = std::make_shared<Material>();
+            r->material->color = cake;
+        }
+        return tray;
+    }
+};
+
+// Layers stack towards the camera (smaller z); a slightly tilted camera must still show the upper
+// tray over the lower one where they overlap, and the table behind both.
+TEST_F(RendererTest, StackedTraysOnATiltedCameraDrawInDepthOrder) {
+    Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
+    camera->transform().localPosition = {0.f, 1.5f, -10.f};
+    camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
+    const Color wood{0.62f, 0.44f, 0.3f, 1.f};
+    MakeBox({0.f, 0.f, 0.5f}, {7.f, 11.f, 0.4f}, wood);
+    const Color blueberry{0.25f, 0.35f, 0.85f, 1.f};
+    const Color cherry{0.85f, 0.15f, 0.2f, 1.f};
+    MakeTray({-0.6f, 0.6f, 0.f}, blueberry);
+    MakeTray({0.4f, -0.2f, -0.6f}, cherry);
+    MakeTray({-1.2f, -2.5f, 0.f}, blueberry);
+    // A fading lid over the lower tray.
+    MeshRenderer* lid = MakeBox({-1.2f, -2.5f, -0.5f}, {2.f, 2.f, 0.2f}, {0.3f, 0.8f, 0.9f, 0.5f});
+    lid->material->transparent = true;
+
+    // A burst and a circle sprite, as the resolve effect shows them.
+    GameObject* burst = GameObject::Create("Burst");
+    burst->transform().localPosition = {1.5f, 2.5f, -1.f};
+    auto* particles = burst->AddComponent<ParticleSystem>();
+    particles->main.startColor = Gradient::Between({1.f, 0.9f, 0.2f, 1.f}, {1.f, 0.4f, 0.1f, 1.f});
+    particles->main.startSpeed = 3.f;
+    particles->main.startSize = 0.25f;
+    particles->Emit(40);
+    particles->Simulate(0.25f);
+    GameObject* circle = GameObject::Create("Circle");
+    circle->transform().localPosition = {1.5f, 2.5f, -0.9f};
+    auto* sprite = circle->AddComponent<SpriteRenderer>();
+    sprite->sprite = SpriteShapes::Circle(128);
+    sprite->color = {1.f, 1.f, 1.f, 0.6f};
+
+    ASSERT_TRUE(backend->RenderScreenshot(::testing::TempDir() + "cakedock_trays.png")) << backend->LastError();
+    const SdlPixels pixels = Render();
+
+    // Where the two trays overlap, the upper (cherry) cake is seen.
+    const Vec3 overlap = PixelAtWorld(pixels, {0.1f, 0.1f, -0.9f});
+    EXPECT_GT(overlap.r, 2.f * overlap.b) << "the lower tray shows through the upper one";
+    // Elsewhere on the lower tray its own (blueberry) cake.
+    const Vec3 lower = PixelAtWorld(pixels, {-1.f, 1.f, -0.3f});
+    EXPECT_GT(lower.b, 1.5f * lower.r);
+    // The table around the trays.
+    const Vec3 table = PixelAtWorld(pixels, {2.5f, -4.f, 0.3f});
+    EXPECT_GT(table.r, table.b + 0.1f);
+    // The lid mixes its colour with the cake under it.
+    const Vec3 underLid = PixelAtWorld(pixels, {-1.2f, -2.2f, -0.6f});
+    EXPECT_GT(underLid.g, 0.3f);
+    EXPECT_GT(underLid.b, 0.4f);
+}
+
+// Geometry is merged per frame, so ten times the cakes (opaque and fading, each with its own
+// material) must not cost one draw call more.
+TEST_F(RendererTest, DrawCallsDoNotGrowWithTheNumberOfBoxes) {
+    auto drawCallsFor = [&](int boxes) {
+        World::Reset();
+        backend->Reinstall();
+        MakeCamera();
+        const auto mesh = MeshShapes::Box(Vec3(0.4f));
+        for (int i = 0; i < boxes; ++i) {
+            const float x = -3.f + 0.6f * static_cast<float>(i % 10);
+            const float y = -3.f + 0.6f * static_cast<float>(i / 10);
+            const float shade = static_cast<float>(i) / static_cast<float>(boxes);
+            MakeBox({x, y, 0.f}, {}, {shade, 0.5f, 1.f - shade, 1.f}, mesh);
+            MeshRenderer* lid = MakeBox({x, y, -0.5f}, {}, {1.f, 1.f, 1.f, 0.3f + 0.5f * shade}, mesh);
+            lid->material->transparent = true;
+        }
+        Render();
+        EXPECT_EQ(backend->renderer()->LastStats().opaqueRenderers, boxes);
+        EXPECT_EQ(backend->renderer()->LastStats().blendedRenderers, boxes);
+        return backend->LastDrawCalls();
+    };
+    const int few = drawCallsFor(3);
+    const int many = drawCallsFor(30);
+    EXPECT_EQ(few, many);
+    // The shadow map, the opaque pass and the blended pass.
+    EXPECT_LE(many, 3);
+}
+
+// Blending needs the far one first. The near quad is made first, so a renderer that kept the
+// order of creation would put the far colour on top.
+TEST_F(RendererTest, BlendedMaterialsDrawFromBackToFront) {
+    MakeCamera(Colors::Black);
+    backend->renderer()->lighting.shadows = false;
+    const auto quad = MeshShapes::Quad({3.f, 3.f});
+    MeshRenderer* nearRed = MakeBox({0.f, 0.f, -1.f}, {}, {1.f, 0.f, 0.f, 0.6f}, quad);
+    MeshRenderer* farBlue = MakeBox({0.f, 0.f, 1.f}, {}, {0.f, 0.f, 1.f, 0.6f}, quad);
+    const Vec3 both = PixelAtWorld(Render(), {0.f, 0.f, 0.f});
+    EXPECT_GT(both.r, 1.5f * both.b) << "the far quad was drawn over the near one";
+    EXPECT_GT(both.b, 0.05f) << "the far quad does not show through the near one";
+
+    // Fully faded, a lid shows nothing at all, as if it were not there.
+    nearRed->material->color.a = 0.f;
+    const Vec3 faded = PixelAtWorld(Render(), {0.f, 0.f, 0.f});
+    farBlue->gameObject().SetActive(false);
+    nearRed->gameObject().SetActive(false);
+    MakeBox({0.f, 0.f, 1.f}, {}, {0.f, 0.f, 1.f, 0.6f}, quad)->material->transparent = true;
+    const Vec3 alone = PixelAtWorld(Render(), {0.f, 0.f, 0.f});
+    EXPECT_NEAR(faded.r, alone.r, 0.01f);
+    EXPECT_NEAR(faded.b, alone.b, 0.01f);
+}
+
+// The light comes from the upper left in front, so a box throws its shadow to the lower right on
+// the wall behind it; far from the box the wall is as bright as without shadows.
+TEST_F(RendererTest, ABoxDarkensTheWallBehindItOnTheFarSideFromTheLight) {
+    MakeCamera();
+    MakeBox({0.f, 0.f, 2.f}, {9.f, 9.f, 0.2f}, {0.8f, 0.8f, 0.8f, 1.f});
+    MakeBox({0.f, 0.f, 0.f}, Vec3(1.f), {0.8f, 0.3f, 0.3f, 1.f});
+    const Vec3 inShadow{0.9f, -1.1f, 1.9f};
+    const Vec3 farAway{-2.5f, 2.5f, 1.9f};
+
+    const SdlPixels shadowed = Render();
+    EXPECT_TRUE(backend->renderer()->LastStats().shadows);
+    backend->renderer()->lighting.shadows = false;
+    const SdlPixels plain = Render();
+
+    const float darkened = PixelAtWorld(plain, inShadow).r - PixelAtWorld(shadowed, inShadow).r;
+    EXPECT_GT(darkened, 0.08f) << "no shadow behind the box";
+    EXPECT_NEAR(PixelAtWorld(plain, farAway).r, PixelAtWorld(shadowed, farAway).r, 0.01f)
+        << "shadow where nothing stands in the light";
+    // A shadow is a darkening, never a black hole.
+    EXPECT_GT(PixelAtWorld(shadowed, inShadow).r, 0.3f);
+}
+
+// Without a camera there is no 3D view, but the canvas still draws (a loading screen, say).
+TEST_F(RendererTest, WithoutACameraTheCanvasStillDraws) {
+    GameObject* canvasObject = GameObject::CreateUI("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* panel = GameObject::CreateUI("Panel", &canvasObject->transform());
+    panel->rectTransform()->sizeDelta = {100.f, 100.f};
+    panel->AddComponent<Image>()->color = {0.f, 1.f, 0.f, 1.f};
+    MakeBox({0.f, 0.f, 0.f}, Vec3(3.f), {1.f, 0.f, 0.f, 1.f});
+    const SdlPixels pixels = Render();
+    EXPECT_EQ(PixelAt(pixels, {kWidth * 0.5f, kHeight * 0.5f}), Vec3(0.f, 1.f, 0.f));
+    EXPECT_EQ(backend->renderer()->LastStats().opaqueRenderers, 0);
+}
+
+}  // namespace

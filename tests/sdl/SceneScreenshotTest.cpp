@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "GameManager.h"
+#include "TileView3D.h"
+#include "platform/sdl/Renderer.h"
+#include "sdl/SdlFixture.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+// The app's real scene, played on the headless backend and drawn by the SDL renderer.
+class SceneScreenshotTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SdlSession& s = SdlSession::Get();
+        if (!s.skipReason.empty()) GTEST_SKIP() << s.skipReason;
+        backend = &s.backend;
+        SceneTest::SetUp();
+    }
+    SdlBackend* backend = nullptr;
+};
+
+static Vec3 PixelAt(const SdlPixels& p, Vec2 screen) {
+    const int x = static_cast<int>(screen.x);
+    const int y = p.height - 1 - static_cast<int>(screen.y);
+    return Vec3(p.Channel(x, y, 0), p.Channel(x, y, 1), p.Channel(x, y, 2)) / 255.f;
+}
+
+// Every tray of the first level must show where the camera sees it: hiding the trays changes the
+// picture at each tray's centre.
+TEST_F(SceneScreenshotTest, TheFirstLevelsTraysAreDrawnWhereTheyStand) {
+    BuildGame(0);
+    ASSERT_TRUE(RunUntilPlaying());
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(backend->RenderScreenshot(::testing::TempDir() + "cakedock_level_000.png")) << backend->LastError();
+    const SdlPixels shown = backend->RenderToPixels();
+    ASSERT_EQ(shown.width, 540);
+    const RenderStats stats = backend->renderer()->LastStats();
+
+    std::vector<Tile3DView*> trays = scene.levelRoot->gameObject().GetComponentsInChildren<Tile3DView>();
+    ASSERT_FALSE(trays.empty());
+    std::vector<Vec2> centres;
+    for (Tile3DView* tray : trays) centres.push_back(ScreenPointOf(tray->transform().position()));
+    for (Tile3DView* tray : trays) tray->gameObject().SetActive(false);
+    const SdlPixels hidden = backend->RenderToPixels();
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const Vec2 c = centres[i];
+        ASSERT_TRUE(c.x >= 0.f && c.x < 540.f && c.y >= 0.f && c.y < 960.f) << "tray " << i << " is off screen";
+        const Vec3 difference = glm::abs(PixelAt(shown, c) - PixelAt(hidden, c));
+        EXPECT_GT(difference.r + difference.g + difference.b, 0.15f) << "tray " << i << " at " << c.x << ", " << c.y;
+    }
+    // A whole level of trays and cakes, and the 3D part is still the shadow map, the opaque pass,
+    // the blended pass and whatever sprites and particles show; the rest is the HUD's pictures.
+    EXPECT_GT(stats.opaqueRenderers, 3 * static_cast<int>(trays.size()));
+    EXPECT_LE(stats.drawCalls - stats.canvasRanges, 4) << stats.opaqueRenderers << " opaque renderers";
+}
+
+}  // namespace

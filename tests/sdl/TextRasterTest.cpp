@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/RichText.h"
+#include "platform/sdl/TextRaster.h"
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class TextRasterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!raster.Open(kFont, error)) GTEST_SKIP() << error;
+    }
+    const LabelImage* Get(const std::string& text, float alpha = 1.f, int size = 40) {
+        return raster.Get(ParseRichText(text, size, {1.f, 1.f, 1.f, alpha}), TextAlignment::Center, 1.f, 1.f, alpha);
+    }
+    static int CountPixels(const LabelImage& image, bool (*match)(const std::uint8_t*)) {
+        int n = 0;
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) n += match(&image.pixels[i]) ? 1 : 0;
+        return n;
+    }
+    TextRaster raster;
+};
+
+TEST_F(TextRasterTest, AnUnchangedLabelIsNotRasterisedAgainEvenWhileItFades) {
+    const LabelImage* first = Get("COMBO\nx2");
+    ASSERT_NE(first, nullptr);
+    const std::uint64_t id = first->id;
+    EXPECT_EQ(raster.Rasterisations(), 1);
+    for (float alpha : {1.f, 0.8f, 0.3f, 0.05f}) {
+        const LabelImage* again = Get("COMBO\nx2", alpha);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->id, id) << "alpha " << alpha;
+        raster.EndFrame();
+    }
+    EXPECT_EQ(raster.Rasterisations(), 1);
+    EXPECT_NE(Get("COMBO\nx3")->id, id);
+    EXPECT_NE(Get("COMBO\nx2", 1.f, 50)->id, id);
+    EXPECT_EQ(raster.Rasterisations(), 3);
+}
+
+TEST_F(TextRasterTest, RunsKeepTheirSizesColoursAndLines) {
+    const LabelImage* one = Get("GAME TRAY");
+    const LabelImage* two = Get("GAME TRAY\nCLEARED");
+    const LabelImage* big = Get("<size=80>GAME</size> TRAY");
+    ASSERT_TRUE(one && two && big);
+    EXPECT_GT(two->height, one->height * 3 / 2);
+    EXPECT_GT(big->width, one->width);
+    EXPECT_GT(big->height, one->height);
+
+    const LabelImage* coloured = Get("a <color=#FF0000>red</color> word");
+    ASSERT_NE(coloured, nullptr);
+    auto red = [](const std::uint8_t* p) { return p[3] > 200 && p[0] > 200 && p[1] < 40; };
+    auto white = [](const std::uint8_t* p) { return p[3] > 200 && p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    EXPECT_GT(CountPixels(*coloured, red), 20);
+    EXPECT_GT(CountPixels(*coloured, white), 20);
+    // Premultiplied: no texel is brighter than it is opaque.
+    for (std::size_t i = 0; i < coloured->pixels.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c) ASSERT_LE(coloured->pixels[i + c], coloured->pixels[i + 3]);
+}
+
+TEST_F(TextRasterTest, NothingVisibleGivesNoPicture) {
+    EXPECT_EQ(Get(""), nullptr);
+    EXPECT_EQ(Get("\n\n"), nullptr);
+    EXPECT_EQ(Get("hidden", 0.f), nullptr);
+    EXPECT_EQ(raster.Rasterisations(), 0);
+}
+
+TEST_F(TextRasterTest, PicturesNotAskedForAreDroppedAfterAWhile) {
+    Get("kept");
+    Get("dropped");
+    for (std::int64_t i = 0; i <= TextRaster::kKeepFrames; ++i) {
+        Get("kept");
+        raster.EndFrame();
+    }
+    EXPECT_EQ(raster.CachedCount(), 1u);
+}
+
+TEST(TextRasterOpen, AMissingFontIsNamedInTheError) {
+    TextRaster raster;
+    std::string error;
+    EXPECT_FALSE(raster.Open("/nonexistent/Font.ttf", error));
+    EXPECT_NE(error.find("/nonexistent/Font.ttf"), std::string::npos) << error;
+    EXPECT_EQ(raster.Get(ParseRichText("x", 10, Colors::White), TextAlignment::Center, 1.f, 1.f, 1.f), nullptr);
+}
+
+}  // namespace
