@@ -33,8 +33,9 @@ Vec3 PilePlace(std::size_t index) { return {0.f, 0.f, PILE_STEP * static_cast<fl
 // One tray per 150 ms, the last record first, so the first record ends on top.
 Task<> BuildPile(Ref<Deck3DView> deck, std::vector<PileRecord> records, Prefab deckTileTemplate) {
     const std::size_t count = records.size();
+    const int generation = deck ? deck->PileGeneration() : 0;
     for (std::size_t k = 0; k < count; ++k) {
-        if (!deck) co_return;
+        if (!deck || deck->PileGeneration() != generation) co_return;
         const PileRecord& record = records[count - 1 - k];
         GameObject* tray = Instantiate(deckTileTemplate, &deck->transform());
         tray->transform().localPosition = PilePlace(k);
@@ -55,6 +56,7 @@ void Deck3DView::InitDeckView(const std::vector<TileData>& tiles, Prefab deckTil
 }
 
 void Deck3DView::ClearAllDeckTiles() {
+    ++pileGeneration;
     Transform& deck = transform();
     for (int i = deck.childCount() - 1; i >= 0; --i) Destroy(&deck.GetChild(i)->gameObject());
 }

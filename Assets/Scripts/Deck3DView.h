@@ -26,6 +26,9 @@ public:
     void AddNewTileToDeck(const TileData& tileData, const Prefab& deckTileTemplate);
     // Trays in the pile, not counting those already marked for destruction.
     int PileCount() const;
+    // Changes at every clear. A pile still being made when the deck is cleared (the level is built
+    // again meanwhile) compares it and stops, so none of its trays lands in the next level's pile.
+    int PileGeneration() const { return pileGeneration; }
 
 private:
     // The slides of the last award, by tray. A later award settles the pile at once and a draw takes
@@ -36,6 +39,7 @@ private:
         Tween slide;
     };
     std::vector<PileSlide> pileSlides;
+    int pileGeneration = 0;
     void StopPileSlides(const Transform* only = nullptr);
     void Slide(Transform& tray, Vec3 place, float duration);
 };
