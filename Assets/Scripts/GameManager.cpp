@@ -24,6 +24,7 @@
 #include "UIManager.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/CanvasScaler.h"
 #include "platform/Input.h"
@@ -215,6 +216,9 @@ void GameManager::BuildLevel() {
     resolveRoutine.Stop();
     trayFlyingToDock = nullptr;
     ++buildCount;
+    // A rebuild from the end screen (R, the arrows) leaves the ended level behind, and its screen
+    // with it: its button would only close itself over the new level.
+    if (gameOverView) gameOverView->gameObject().SetActive(false);
 
     if (tutorialView) {
         if (levelIndex == TUTORIAL_LEVEL)
@@ -463,6 +467,9 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
                 dock->UpdateDockTileModelOnly(dockModelData);
                 played->ShowHidePlate(false);
             }
+            // The emptied tray stays where it lay, but it must not take the presses meant for the
+            // trays it covered, which open when this play completes.
+            for (BoxCollider* box : played->gameObject().GetComponentsInChildren<BoxCollider>(true)) box->SetEnabled(false);
             co_await WaitSeconds(Dock3DView::TILE_CONTENTS_MOVE_TIME);
             if (lost(false)) co_return;
             dock->SetCurrentDockTileData(dockModelData);
