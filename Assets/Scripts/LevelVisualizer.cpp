@@ -18,6 +18,26 @@ void DestroyChildren(Transform& parent) {
     for (int i = parent.childCount() - 1; i >= 0; --i) Destroy(&parent.GetChild(i)->gameObject());
 }
 
+// One dock stands at the middle of the counter. Several would hide one another there, their trays
+// and draw buttons included, so they stand side by side right of the deck, shrunk when they would
+// touch.
+constexpr Vec3 kDockPlace{0.f, -8.8f, -1.05f};
+constexpr float kDockRowLeft = -0.35f;
+constexpr float kDockRowRight = 1.55f;
+constexpr float kDockWidth = 1.3f;
+
+Vec3 DockPlace(int index, int count) {
+    if (count <= 1) return kDockPlace;
+    const float spacing = (kDockRowRight - kDockRowLeft) / static_cast<float>(count - 1);
+    return {kDockRowLeft + spacing * static_cast<float>(index), kDockPlace.y, kDockPlace.z};
+}
+
+float DockScale(int count) {
+    if (count <= 1) return 1.f;
+    const float spacing = (kDockRowRight - kDockRowLeft) / static_cast<float>(count - 1);
+    return std::min(1.f, spacing / kDockWidth);
+}
+
 Vec2 CanvasPointOf(Vec3 world) {
     GameManager* gm = GameManager::Instance();
     return gm ? gm->WorldToRect(world) : Vec2(0.f);
@@ -101,11 +121,12 @@ std::vector<Ref<Dock3DView>> LevelVisualizer::BuildDocksArea(const LevelData& le
     std::vector<Ref<Dock3DView>> docks;
     for (int i = 0; i < levelData.numDocks; ++i) {
         GameObject* dock = Instantiate(dockTemplate, docksHolder.Get());
-        // Every dock takes the same place; the number of docks does not change the layout.
-        dock->transform().SetPosition({0.f, -8.8f, -1.05f});
+        const Vec3 place = DockPlace(i, levelData.numDocks);
+        dock->transform().SetPosition(place);
+        dock->transform().localScale *= DockScale(levelData.numDocks);
 
         GameObject* button = Instantiate(drawButtonTemplate, uiCavnasRoot.Get());
-        const Vec2 buttonPoint = CanvasPointOf({0.f, -9.5f, -1.05f}) + Vec2(-250.f, -78.f);
+        const Vec2 buttonPoint = CanvasPointOf({place.x, -9.5f, -1.05f}) + Vec2(-250.f, -78.f);
         button->transform().localPosition = {buttonPoint.x, buttonPoint.y, 0.f};
         if (auto* click = button->GetComponent<Button>()) {
             click->AddListener([i] {
@@ -114,7 +135,7 @@ std::vector<Ref<Dock3DView>> LevelVisualizer::BuildDocksArea(const LevelData& le
         }
 
         GameObject* indication = Instantiate(clearIndicationTemplate, uiCavnasRoot.Get());
-        const Vec2 indicationPoint = CanvasPointOf({0.f, -4.75f, -1.05f}) + Vec2(0.f, -710.f);
+        const Vec2 indicationPoint = CanvasPointOf({place.x, -4.75f, -1.05f}) + Vec2(0.f, -710.f);
         indication->transform().localPosition = {indicationPoint.x, indicationPoint.y, 0.f};
         dockCanvasObjects.emplace_back(button);
         dockCanvasObjects.emplace_back(indication);

@@ -214,16 +214,18 @@ TEST_F(BuilderSceneTest, TwoDocksGetTwoButtonsThatDrawForTheirOwnDock) {
     Dock3DView& first = *Docks()[0];
     Dock3DView& second = *Docks()[1];
     EXPECT_EQ(second.dockIndex, 1);
-    EXPECT_LT(glm::length(first.transform().position() - second.transform().position()), 1e-4f)
-        << "every dock stands in the same place";
+    // Side by side on the counter, dock 0 on the left, so each tray and each button can be seen.
+    EXPECT_LT(first.transform().position().x + 1.f, second.transform().position().x);
+    EXPECT_FLOAT_EQ(first.transform().position().y, second.transform().position().y);
+    // A canvas object's world place is in screen pixels.
+    EXPECT_GT(glm::distance(first.drawCardButton->transform().position(), second.drawCardButton->transform().position()),
+              100.f);
     ASSERT_TRUE(first.drawCardButton && second.drawCardButton);
     EXPECT_FALSE(first.drawCardButton == second.drawCardButton);
     EXPECT_FALSE(first.dockClearedIndication == second.dockClearedIndication);
     EXPECT_EQ(first.drawCardButton->transform().parent(), scene.hud.boardLayer.Get());
     ASSERT_EQ(first.docksTileView->tileID, 10);
 
-    // The buttons lie on top of each other, dock 1's last and so on top: a press there draws for
-    // dock 1.
     ClickButton(*second.drawCardButton->GetComponent<Button>());
     ASSERT_TRUE(RunUntilPlaying());
     ASSERT_TRUE(Settle());
@@ -231,9 +233,7 @@ TEST_F(BuilderSceneTest, TwoDocksGetTwoButtonsThatDrawForTheirOwnDock) {
     EXPECT_EQ(second.docksTileView->tileID, 11);
     EXPECT_EQ(first.docksTileView->tileID, 10);
 
-    // With dock 1's button out of the way, the same press reaches dock 0's.
     ASSERT_TRUE(first.drawCardButton->activeInHierarchy());
-    second.drawCardButton->SetActive(false);
     ClickButton(*first.drawCardButton->GetComponent<Button>());
     ASSERT_TRUE(RunUntilPlaying());
     ASSERT_TRUE(Settle());

@@ -304,7 +304,6 @@ TEST_F(PlayTileTest, DockZeroTakesTheTrayEvenWhenEmptyAndDockOneOffersASet) {
     ASSERT_EQ(Docks().size(), 2u);
     EXPECT_EQ(DockColours(0), (ColorList{-1, -1, -1}));
     EXPECT_FALSE(Dock(1).docksTileView) << "only dock 0 gets the opening draw";
-    // Both docks stand in one place, so dock 1's button lies over dock 0's and takes the press.
     ASSERT_TRUE(ButtonShown(0) && ButtonShown(1));
     ASSERT_NO_FATAL_FAILURE(PressDraw(1));
     ASSERT_TRUE(RunUntilPlaying());
