@@ -1,0 +1,156 @@
+// The busiest frame: what one frame of the real game costs at its busiest moments, so that we know
+// how much of a 60 Hz frame the game's own work leaves to drawing. The largest shipped level is
+// built in the app's scene on the headless backend (no drawing: that is draw_frame's), its trays fly
+// in, and then a player makes plays through the pointer until two sets of three have burst and the
+// table is at rest again. Every frame is timed on its own.
+//
+// Reported per run: the worst and the mean frame over the fly-in (from the frame that builds the
+// level) and the play, as shares of a 60 Hz frame (1/60 s), and apart from them the start-up frames
+// before the build (the catalogue read, the analytics service), which the player sees as loading.
+//
+// To see where a frame's time goes: CAKEDOCK_BENCH_PROFILE_FRAME=N (counted from each run's first
+// frame, start-up included: the fly-in's frame i is startup_frames + i) under
+//   valgrind --tool=callgrind --instr-atstart=no bench_busiest_frame --benchmark_filter=FirstBuild
+// collects that frame alone (the filter picks the run).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GameManager.h"
+#include "support/Catalogue.h"
+#include "support/GameSession.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CAKEDOCK_PROFILE_ON() CALLGRIND_START_INSTRUMENTATION
+#define CAKEDOCK_PROFILE_OFF() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define CAKEDOCK_PROFILE_ON()
+#define CAKEDOCK_PROFILE_OFF()
+#endif
+
+namespace {
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr int kBursts = 2;
+constexpr int kMaxPlays = 12;
+
+struct FrameTimes {
+    std::vector<double> ms;
+    double Worst() const { return ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()); }
+    // Which frame, counted from 0.
+    double WorstIndex() const {
+        return ms.empty() ? -1.0 : static_cast<double>(std::max_element(ms.begin(), ms.end()) - ms.begin());
+    }
+    double Mean() const {
+        double sum = 0.0;
+        for (double t : ms) sum += t;
+        return ms.empty() ? 0.0 : sum / static_cast<double>(ms.size());
+    }
+};
+
+// The frame to hand to callgrind, or -1.
+const long kProfiledFrame = [] {
+    const char* n = std::getenv("CAKEDOCK_BENCH_PROFILE_FRAME");
+    return n ? std::atol(n) : -1L;
+}();
+long measuredFrames = 0;
+
+double TimedStep(const GameSession& session) {
+    const bool profiled = measuredFrames++ == kProfiledFrame;
+    if (profiled) CAKEDOCK_PROFILE_ON();
+    const auto start = std::chrono::steady_clock::now();
+    session.Step();
+    const auto end = std::chrono::steady_clock::now();
+    if (profiled) CAKEDOCK_PROFILE_OFF();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void PlayLargestLevel(benchmark::State& state) {
+    const int level = Catalogue::LargestLevel();
+    if (level < 0) {
+        state.SkipWithError("the shipped levels cannot be read");
+        return;
+    }
+    FrameTimes startup, flyIn, play;
+    int bursts = 0;
+    for (auto _ : state) {
+        startup = {};
+        flyIn = {};
+        play = {};
+        measuredFrames = 0;
+        GameSession session(level);
+        if (!session.Ok()) {
+            state.SkipWithError(session.Error().c_str());
+            return;
+        }
+        // Start-up: the frames that end with the controller still waiting to build the level. The
+        // frame that builds it is the fly-in's first: a level built after a win costs the same.
+        while (startup.ms.size() < 600) {
+            const double ms = TimedStep(session);
+            if (session.Controller().currentState() != GameState::Initing) {
+                flyIn.ms.push_back(ms);
+                break;
+            }
+            startup.ms.push_back(ms);
+        }
+        // The fly-in and the opening draw, until the level is in play.
+        while (!session.Playing() && flyIn.ms.size() < 3600) flyIn.ms.push_back(TimedStep(session));
+        if (!session.Playing()) {
+            state.SkipWithError("the largest level never came into play");
+            return;
+        }
+        // Plays until two sets have burst, then until the table is at rest.
+        for (int plays = 0; plays < kMaxPlays && session.Bursts() < kBursts; ++plays) {
+            const int tray = session.PlayableTray();
+            if (tray < 0) break;
+            session.PressTray(tray);
+            play.ms.push_back(TimedStep(session));
+            while (!session.Playing() && play.ms.size() < 36000) play.ms.push_back(TimedStep(session));
+        }
+        bursts = session.Bursts();
+        for (int quiet = 0; quiet < 180 && play.ms.size() < 36000; ++quiet) play.ms.push_back(TimedStep(session));
+    }
+    if (bursts < kBursts) {
+        state.SkipWithError(("the plays made only " + std::to_string(bursts) + " bursts").c_str());
+        return;
+    }
+    FrameTimes measured;
+    measured.ms = flyIn.ms;
+    measured.ms.insert(measured.ms.end(), play.ms.begin(), play.ms.end());
+    state.counters["worst_share_of_60hz"] = measured.Worst() / kFrameBudgetMs;
+    state.counters["mean_share_of_60hz"] = measured.Mean() / kFrameBudgetMs;
+    state.counters["worst_fly_in_ms"] = flyIn.Worst();
+    state.counters["worst_fly_in_frame"] = flyIn.WorstIndex();
+    state.counters["worst_play_ms"] = play.Worst();
+    state.counters["worst_play_frame"] = play.WorstIndex();
+    state.counters["mean_ms"] = measured.Mean();
+    state.counters["worst_ms"] = measured.Worst();
+    state.counters["fly_in_frames"] = static_cast<double>(flyIn.ms.size());
+    state.counters["play_frames"] = static_cast<double>(play.ms.size());
+    state.counters["startup_frames"] = static_cast<double>(startup.ms.size());
+    state.counters["worst_startup_ms"] = startup.Worst();
+    state.counters["bursts"] = bursts;
+    state.counters["trays"] = Catalogue::TableTrays(level);
+}
+// The first level built in the process also paints the pictures that the scene's templates keep
+// once made (icons, glows), so it is the player's first level of a session; it runs once, first.
+void BusiestFrameFirstBuild(benchmark::State& state) {
+    PlayLargestLevel(state);
+}
+BENCHMARK(BusiestFrameFirstBuild)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// Every later build (a level after a win, a restart): repeated, for a steadier figure.
+void BusiestFrameLargestLevel(benchmark::State& state) {
+    PlayLargestLevel(state);
+}
+BENCHMARK(BusiestFrameLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

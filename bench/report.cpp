@@ -1,0 +1,281 @@
+// bench_report: turns the JSON output of the measuring programs into the figures we track, as
+// ratios and counts: prints them as a table against their targets, and writes them as one JSON
+// object (and the same table as Markdown, for the README).
+//
+//   bench_report RESULTS_DIR OUT_JSON OUT_MARKDOWN
+//
+// RESULTS_DIR holds one Google Benchmark JSON file per program (bench_tween_step.json, ...). With
+// repetitions a benchmark's median is used, otherwise the mean of its runs. A figure whose inputs
+// are missing, or whose benchmark skipped with an error, is null, and the reason is printed and
+// kept in the object's "null_reasons".
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A value or the reason there is none.
+struct Figure {
+    std::optional<double> value;
+    std::string reason;
+};
+
+Figure Missing(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
+
+class Results {
+public:
+    explicit Results(fs::path folder) : dir(std::move(folder)) {}
+
+    // Field `field` of benchmark `name` in program `program`: "real_time" and "cpu_time" in
+    // nanoseconds, anything else a user counter.
+    Figure Get(const std::string& program, const std::string& name, const std::string& field) {
+        const json* runs = Load(program);
+        if (!runs) return Missing(program + " has no results (it did not build or did not run; see its output above)");
+        std::vector<double> values;
+        std::optional<double> median;
+        bool seen = false;
+        for (const json& run : *runs) {
+            // Settings such as Iterations(1) show in the name after a slash: "Solve/iterations:1".
+            const std::string runName = run.value("run_name", run.value("name", std::string()));
+            if (runName.substr(0, runName.find('/')) != name) continue;
+            seen = true;
+            if (run.value("error_occurred", false)) return Missing(name + ": " + run.value("error_message", "failed"));
+            std::optional<double> v = Field(run, field);
+            if (!v) continue;
+            if (run.value("run_type", "iteration") == "aggregate") {
+                if (run.value("aggregate_name", "") == "median") median = v;
+            } else {
+                values.push_back(*v);
+            }
+        }
+        if (!seen) return Missing(program + " did not run " + name);
+        if (median) return {median, {}};
+        if (values.empty()) return Missing(name + " has no " + field);
+        double sum = 0.0;
+        for (double v : values) sum += v;
+        return {sum / static_cast<double>(values.size()), {}};
+    }
+
+private:
+    static std::optional<double> Field(const json& run, const std::string& field) {
+        if (!run.contains(field) || !run[field].is_number()) return std::nullopt;
+        double v = run[field].get<double>();
+        if (field == "real_time" || field == "cpu_time") {
+            static const std::map<std::string, double> kToNs = {{"ns", 1.0}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
+            const auto unit = kToNs.find(run.value("time_unit", "ns"));
+            v *= unit == kToNs.end() ? 1.0 : unit->second;
+        }
+        return v;
+    }
+
+    const json* Load(const std::string& program) {
+        auto it = cache.find(program);
+        if (it == cache.end()) {
+            std::optional<json> runs;
+            std::ifstream in(dir / (program + ".json"));
+            if (in) {
+                // Google Benchmark writes a NaN or an infinity as a bare word (the spread of a
+                // counter that never changes), which JSON has no word for; such a value is null.
+                std::stringstream text;
+                text << in.rdbuf();
+                std::string body = text.str();
+                for (const char* word : {"-NaN", "NaN", "-Infinity", "Infinity", "-nan", "nan", "-inf", "inf"}) {
+                    const std::string bare = std::string(": ") + word;
+                    for (std::size_t at = body.find(bare); at != std::string::npos; at = body.find(bare, at))
+                        body.replace(at, bare.size(), ": null");
+                }
+                try {
+                    json doc = json::parse(body);
+                    if (doc.contains("benchmarks")) runs = doc["benchmarks"];
+                } catch (const json::exception&) {
+                }
+            }
+            it = cache.emplace(program, std::move(runs)).first;
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+    fs::path dir;
+    std::map<std::string, std::optional<json>> cache;
+};
+
+Figure Ratio(const Figure& a, const Figure& b) {
+    if (!a.value) return a;
+    if (!b.value) return b;
+    if (*b.value == 0.0) return Missing("division by zero");
+    return {*a.value / *b.value, {}};
+}
+
+Figure Max(const Figure& a, const Figure& b) {
+    if (!a.value) return a;
+    if (!b.value) return b;
+    return {std::max(*a.value, *b.value), {}};
+}
+
+Figure Scale(const Figure& a, double factor) {
+    if (!a.value) return a;
+    return {*a.value * factor, {}};
+}
+
+struct Row {
+    std::string key;
+    std::string what;
+    Figure figure;
+    std::string target;
+    std::function<bool(double)> meets;  // empty: no target, shown for context
+    int decimals = 2;
+};
+
+std::string Format(const Figure& f, int decimals) {
+    if (!f.value) return "null";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, *f.value);
+    return buffer;
+}
+
+std::string Verdict(const Row& row) {
+    if (!row.meets) return "";
+    if (!row.figure.value) return "not measured";
+    return row.meets(*row.figure.value) ? "meets" : "MISSES";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_report RESULTS_DIR OUT_JSON OUT_MARKDOWN\n");
+        return 2;
+    }
+    Results r{fs::path(argv[1])};
+    const std::string tween = "bench_tween_step";
+    const std::string alloc = "bench_allocations";
+    const std::string busy = "bench_busiest_frame";
+    const std::string start = "bench_startup";
+    const std::string draw = "bench_draw_frame";
+    const std::string cat = "bench_catalogue";
+
+    const Figure engine = r.Get(tween, "EngineFloat", "cpu_time");
+    const Figure plain = r.Get(tween, "PlainLoopFloat", "cpu_time");
+    const Figure tweeny = r.Get(tween, "TweenyFloat", "cpu_time");
+    const Figure engineMove = r.Get(tween, "EngineTransform", "cpu_time");
+    const Figure plainMove = r.Get(tween, "PlainLoopTransform", "cpu_time");
+    constexpr double kTweenSteps = 10'000.0 * 600.0;
+    const Figure drawLargest = r.Get(draw, "DrawLargestLevel", "draw_calls");
+    const Figure drawSmallest = r.Get(draw, "DrawSmallestLevel", "draw_calls");
+    // The HUD's calls follow the level's counters (combos, plates), not its trays; the 3D pass is
+    // where trays could add calls, so that is what must not grow.
+    const Figure draw3dLargest = r.Get(draw, "DrawLargestLevel", "draw_calls_3d");
+    const Figure draw3dSmallest = r.Get(draw, "DrawSmallestLevel", "draw_calls_3d");
+    const double smallest3d = draw3dSmallest.value.value_or(40.0);
+
+    const std::vector<Row> rows = {
+        {"tween_vs_plain_loop", "10,000 float tweens, 600 frames: engine time / plain loop time", Ratio(engine, plain),
+         "<= 3", [](double v) { return v <= 3.0; }, 1},
+        {"tween_speedup_vs_tweeny", "the same: tweeny time / engine time", Ratio(tweeny, engine), ">= 4",
+         [](double v) { return v >= 4.0; }, 2},
+        {"transform_tween_vs_plain_loop", "10,000 local-position tweens: engine / plain loop", Ratio(engineMove, plainMove),
+         "<= 3", [](double v) { return v <= 3.0; }, 1},
+        {"engine_ns_per_float_tween_step", "engine, per tween per frame (ns)", Scale(engine, 1.0 / kTweenSteps), "", {},
+         1},
+        {"plain_loop_ns_per_float_tween_step", "plain loop, per tween per frame (ns)", Scale(plain, 1.0 / kTweenSteps),
+         "", {}, 2},
+        {"tweeny_ns_per_float_tween_step", "tweeny, per tween per frame (ns)", Scale(tweeny, 1.0 / kTweenSteps), "", {},
+         1},
+        {"allocs_per_frame", "heap allocations per frame, steady play on the largest level",
+         r.Get(alloc, "SteadyPlayLargestLevel", "allocs_per_frame"), "0", [](double v) { return v == 0.0; }, 2},
+        {"allocs_per_frame_first_level", "the same on the first level (tutorial hints running)",
+         r.Get(alloc, "SteadyPlayFirstLevel", "allocs_per_frame"), "0", [](double v) { return v == 0.0; }, 2},
+        {"allocs_per_frame_tween_engine", "the tween engine alone, 10,000 running tweens",
+         r.Get(alloc, "EngineStepping", "allocs_per_frame"), "0", [](double v) { return v == 0.0; }, 2},
+        {"allocs_per_frame_during_plays", "frames of two plays until the table rests (largest level)",
+         r.Get(alloc, "PlaysLargestLevel", "allocs_per_frame"), "", {}, 1},
+        {"allocs_per_tween_start", "per tween started after warm-up (move with delay, ease, small completion)",
+         r.Get(alloc, "StartMoveWithSmallCompletion", "allocs_per_start"), "0", [](double v) { return v == 0.0; }, 2},
+        {"allocs_per_bare_tween_start", "per bare move started", r.Get(alloc, "StartBareMove", "allocs_per_start"), "0",
+         [](double v) { return v == 0.0; }, 2},
+        {"allocs_per_tween_start_large_completion", "per move whose completion holds a callback",
+         r.Get(alloc, "StartMoveWithCallbackCompletion", "allocs_per_start"), "", {}, 2},
+        {"allocs_per_path_tween_start", "per path tween started", r.Get(alloc, "StartPath", "allocs_per_start"), "", {},
+         2},
+        {"allocs_per_sequence_start", "per sequence of two started", r.Get(alloc, "StartSequenceOfTwo", "allocs_per_start"),
+         "", {}, 2},
+        {"busiest_frame_share_of_60hz", "worst frame, fly-in and two-burst play, largest level (headless)",
+         Max(r.Get(busy, "BusiestFrameFirstBuild", "worst_share_of_60hz"),
+             r.Get(busy, "BusiestFrameLargestLevel", "worst_share_of_60hz")),
+         "< 0.01", [](double v) { return v < 0.01; }, 4},
+        {"busiest_frame_share_of_60hz_later_builds", "the same for a level built after the first",
+         r.Get(busy, "BusiestFrameLargestLevel", "worst_share_of_60hz"), "< 0.01", [](double v) { return v < 0.01; },
+         4},
+        {"busiest_play_frame_share_of_60hz", "worst frame of the play alone",
+         Scale(r.Get(busy, "BusiestFrameLargestLevel", "worst_play_ms"), 60.0 / 1000.0), "< 0.01",
+         [](double v) { return v < 0.01; }, 4},
+        {"mean_frame_share_of_60hz", "mean frame over fly-in and play",
+         r.Get(busy, "BusiestFrameLargestLevel", "mean_share_of_60hz"), "< 0.01", [](double v) { return v < 0.01; }, 4},
+        {"worst_startup_frame_ms", "worst start-up frame before the build (catalogue, analytics), ms",
+         r.Get(busy, "BusiestFrameLargestLevel", "worst_startup_ms"), "", {}, 2},
+        {"startup_time_ratio", "cakedock --screenshot at 0 / bare SDL2+GL window, wall time",
+         Ratio(r.Get(start, "StartupGameScreenshot", "real_time"), r.Get(start, "StartupBareWindow", "real_time")),
+         "<= 2", [](double v) { return v <= 2.0; }, 2},
+        {"startup_memory_ratio", "the same, peak resident memory",
+         Ratio(r.Get(start, "StartupGameScreenshot", "peak_rss_kib"), r.Get(start, "StartupBareWindow", "peak_rss_kib")),
+         "<= 1.5", [](double v) { return v <= 1.5; }, 2},
+        {"startup_ms", "cakedock --screenshot at 0, wall time (ms)",
+         Scale(r.Get(start, "StartupGameScreenshot", "real_time"), 1e-6), "", {}, 0},
+        {"draw_calls_largest_level", "draw calls, one frame of the largest level (offscreen GL)", drawLargest, "<= 40",
+         [](double v) { return v <= 40.0; }, 0},
+        {"draw_calls_smallest_level", "draw calls, one frame of the smallest level", drawSmallest, "<= 40",
+         [](double v) { return v <= 40.0; }, 0},
+        {"draw_calls_3d_largest_level", "of which the 3D pass, largest level", draw3dLargest, "not above the smallest",
+         [smallest3d](double v) { return v <= smallest3d; }, 0},
+        {"draw_calls_3d_smallest_level", "of which the 3D pass, smallest level", draw3dSmallest, "", {}, 0},
+        {"draw_frame_ms_largest_level", "that frame's time on llvmpipe, with read-back (ms)",
+         Scale(r.Get(draw, "DrawLargestLevel", "real_time"), 1e-6), "", {}, 1},
+        {"catalogue_read_ms", "every shipped level checked and read (ms)",
+         Scale(r.Get(cat, "CatalogueCheckAndRead", "real_time"), 1e-6), "", {}, 2},
+        {"matching_analysis_us", "matching analysis over every level's opening table (us)",
+         Scale(r.Get(cat, "MatchingAnalysis", "real_time"), 1e-3), "", {}, 1},
+        {"solver_max_ms", "solver, slowest shipped level (ms)", r.Get(cat, "SolverEveryLevel", "max_ms"), "< 1000",
+         [](double v) { return v < 1000.0; }, 1},
+        {"solver_total_ms", "solver, every shipped level (ms)", r.Get(cat, "SolverEveryLevel", "total_ms"), "", {}, 1},
+    };
+
+    json out = json::object();
+    json reasons = json::object();
+    std::ostringstream md;
+    md << "| figure | measured | target | |\n|---|---|---|---|\n";
+    std::printf("%-40s %12s  %-30s %s\n", "figure", "measured", "target", "");
+    for (const Row& row : rows) {
+        if (row.figure.value && std::isfinite(*row.figure.value)) {
+            out[row.key] = *row.figure.value;
+        } else {
+            out[row.key] = nullptr;
+            reasons[row.key] = row.figure.reason;
+        }
+        std::printf("%-40s %12s  %-30s %s\n", row.key.c_str(), Format(row.figure, row.decimals).c_str(),
+                    row.target.c_str(), Verdict(row).c_str());
+        md << "| " << row.what << " (`" << row.key << "`) | " << Format(row.figure, row.decimals) << " | "
+           << row.target << " | " << Verdict(row) << " |\n";
+    }
+    for (const auto& [key, reason] : reasons.items())
+        std::printf("null %s: %s\n", key.c_str(), reason.get<std::string>().c_str());
+    out["null_reasons"] = reasons;
+
+    std::ofstream(argv[2]) << out.dump(2) << "\n";
+    std::ofstream(argv[3]) << md.str();
+    return 0;
+}
