@@ -5,6 +5,7 @@
 
 #include "LevelValidation.h"
 #include "app/AppPaths.h"
+#include "app/Autoplay.h"
 #include "app/Backend.h"
 #include "app/FlatDemo.h"
 #include "app/LevelFolder.h"
@@ -22,13 +23,6 @@ namespace {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "cakedock: %s\n", message.c_str());
     return 2;
-}
-
-// What is parsed and checked but not built yet.
-std::optional<std::string> NotAvailableYet(const AppOptions& o) {
-    if (o.autoplay) return "--autoplay";
-    if (o.screenshotFile) return "--screenshot";
-    return std::nullopt;
 }
 
 void OpenSettings(const AppOptions& options, const Backend& backend) {
@@ -72,7 +66,6 @@ std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, 
 
 int RunApp(const AppOptions& options) {
     Log::SetVerbose(options.verbose);
-    if (const auto feature = NotAvailableYet(options)) return Fail(*feature + " is not available yet");
 
     std::string error;
     std::optional<std::vector<LevelFileText>> levels = LoadLevels(options, error);
@@ -82,7 +75,9 @@ int RunApp(const AppOptions& options) {
         return Fail("--level " + std::to_string(*options.level) + ": there are " + std::to_string(levelCount) +
                     " levels, 0 to " + std::to_string(levelCount - 1));
 
-    std::unique_ptr<Backend> backend = options.headless ? MakeHeadlessBackend() : MakeWindowBackend();
+    std::unique_ptr<Backend> backend = options.screenshotFile ? MakeScreenshotBackend()
+                                       : options.headless     ? MakeHeadlessBackend()
+                                                              : MakeWindowBackend();
     if (!backend) return Fail("this build has no window backend (SDL2 was not found when it was built); run with --headless");
     if (!backend->Open(options, error)) return Fail(error);
 
@@ -95,7 +90,14 @@ int RunApp(const AppOptions& options) {
     sceneOptions.showFps = options.fps;
     sceneOptions.mute = options.mute;
     Scene scene = options.flatDemo ? FlatDemo::BuildFlatDemoScene() : BuildScene(sceneOptions);
-    const int status = backend->Run(scene, options);
+    const Ref<Autoplay> autoplay = options.autoplay ? StartAutoplay(scene, options.count) : Ref<Autoplay>();
+    int status = backend->Run(scene, options);
+    if (autoplay && status == 0) {
+        status = autoplay->ExitStatus();
+        if (!autoplay->Finished())
+            std::fprintf(stderr, "cakedock: --autoplay stopped after %d of %d levels\n", autoplay->LevelsPlayed(),
+                         autoplay->LevelsWanted().value_or(0));
+    }
     // The scene dies here, while the services its objects talk to on the way out still exist.
     World::Reset();
     Settings::Close();

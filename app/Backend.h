@@ -30,6 +30,9 @@ public:
 std::unique_ptr<Backend> MakeHeadlessBackend();
 // Null when this build has no window backend (SDL2 and its companions were missing).
 std::unique_ptr<Backend> MakeWindowBackend();
+// --screenshot: the SDL backend on the offscreen video driver, silent, in fixed 1/60 s steps as fast
+// as it goes; it plays to the moment asked for, draws that one frame and writes it. Null without SDL.
+std::unique_ptr<Backend> MakeScreenshotBackend();
 
 // After a frame: true, with the message printed on stderr, when the controller refused to start.
 bool ReportStartupErrors(const Scene& scene);

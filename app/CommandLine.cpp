@@ -90,6 +90,17 @@ std::string SetSize(AppOptions& o, const std::string& value) {
     return {};
 }
 
+std::string SetScreenshotScript(AppOptions& o, const std::string& value) {
+    if (value == "burst") {
+        o.screenshotScript = ScreenshotScript::Burst;
+    } else if (value == "win") {
+        o.screenshotScript = ScreenshotScript::Win;
+    } else {
+        return "--screenshot-script takes burst or win, not " + Quote(value);
+    }
+    return {};
+}
+
 const std::vector<OptionInfo>& KnownOptions() {
     static const std::vector<OptionInfo> options = {
         {"--level", "N", "start at level index N (from 0) instead of resuming the stored progress",
@@ -112,13 +123,16 @@ const std::vector<OptionInfo>& KnownOptions() {
              o.autoplay = true;
              return std::string();
          }},
-        {"--count", "K", "with --autoplay: play K levels",
+        {"--count", "K", "with --autoplay: play K levels (default: up to the catalogue's last level)",
          [](AppOptions& o, const std::string& v) { return SetIntAtLeast(o.count, "--count", v, 1, "a number of levels, 1 or more"); }},
         {"--screenshot", "FILE", "render offscreen, write a PNG to FILE and exit",
          [](AppOptions& o, const std::string& v) { return SetText(o.screenshotFile, "--screenshot", v); }},
         {"--at", "S", "with --screenshot: take it S seconds of game time after start-up (default: once the first "
                       "level is built)",
          [](AppOptions& o, const std::string& v) { return SetSeconds(o.screenshotAt, "--at", v, true); }},
+        {"--screenshot-script", "NAME", "with --screenshot: play to a moment first: burst (a tray that matches, shot "
+                                        "mid-burst) or win (a forced win, shot on the end screen)",
+         [](AppOptions& o, const std::string& v) { return SetScreenshotScript(o, v); }},
         {"--flat-demo", "", "show the flat board on the canvas and run one scripted exchange",
          [](AppOptions& o, const std::string&) {
              o.flatDemo = true;
@@ -164,6 +178,12 @@ ParseResult Fail(std::string error) {
 std::string CheckCombinations(const AppOptions& o) {
     if (o.count && !o.autoplay) return "--count needs --autoplay";
     if (o.screenshotAt && !o.screenshotFile) return "--at needs --screenshot";
+    if (o.screenshotScript != ScreenshotScript::None) {
+        if (!o.screenshotFile) return "--screenshot-script needs --screenshot";
+        if (o.screenshotAt) return "--screenshot-script picks the moment itself; drop --at";
+        if (o.flatDemo) return "--screenshot-script plays the 3D board; it cannot run with --flat-demo";
+        if (o.autoplay) return "--screenshot-script plays by itself; it cannot run with --autoplay";
+    }
     if (o.screenshotFile && o.headless)
         return "--screenshot draws a picture, which the headless backend cannot; drop --headless";
     if (o.autoplay && o.flatDemo) return "--autoplay plays the 3D board; it cannot run with --flat-demo";
@@ -234,7 +254,8 @@ std::string HelpText() {
         left.resize(width + 4, ' ');
         text += left + std::string(info.help) + "\n";
     }
-    text += "\nExit status: 0 when the run ends normally, 2 for a bad command line or a start-up error.\n";
+    text += "\nExit status: 0 when the run ends normally, 1 when --autoplay did not win every level it played,\n"
+            "2 for a bad command line or a start-up error.\n";
     return text;
 }
 

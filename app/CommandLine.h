@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// What --screenshot-script plays before the picture: a tap on a tray that matches, shot while
+// its cakes burst; or a forced win, shot once the end screen has opened and its unlock widget filled.
+enum class ScreenshotScript { None, Burst, Win };
+
 struct AppOptions {
     // --level N: start there instead of resuming from the stored progress.
     std::optional<int> level;
@@ -19,11 +23,13 @@ struct AppOptions {
     // be told to quit) stops after kDefaultHeadlessSeconds, and a window runs until it is closed.
     std::optional<float> seconds;
     bool autoplay = false;
-    // --count K with --autoplay: play K levels.
+    // --count K with --autoplay: play K levels; without it, up to the catalogue's last level.
     std::optional<int> count;
     std::optional<std::string> screenshotFile;
     // --at S with --screenshot: seconds of game time after start-up.
     std::optional<float> screenshotAt;
+    // --screenshot-script NAME: a moment that takes play to reach, which --at cannot name.
+    ScreenshotScript screenshotScript = ScreenshotScript::None;
     bool flatDemo = false;
     std::optional<std::string> analyticsLog;
     bool mute = false;

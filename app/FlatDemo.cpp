@@ -94,7 +94,7 @@ GameObject* MakeCaption(Transform* parent) {
     go->rectTransform()->sizeDelta = {1000.f, 160.f};
     auto* text = go->AddComponent<Text>();
     text->text = "FLAT BOARD";
-    text->fontSize = 72;
+    text->fontSize = 56;
     text->color = Colors::White;
     return go;
 }

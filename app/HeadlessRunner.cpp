@@ -21,10 +21,12 @@ public:
     }
 
     int Run(Scene& scene, const AppOptions& options) override {
-        // Nothing can ask a headless run to stop but the game itself, so it always has an end.
+        // Nothing can ask a headless run to stop but the game itself, so it always has an end; an
+        // autoplay run ends by itself once its last level is played (every wait of it is capped).
         const float seconds = options.seconds.value_or(AppOptions::kDefaultHeadlessSeconds);
         const auto frames = static_cast<long>(std::ceil(static_cast<double>(seconds) / static_cast<double>(kStep) - 1e-6));
-        for (long i = 0; i < frames; ++i) {
+        const bool untilQuit = options.autoplay && !options.seconds;
+        for (long i = 0; untilQuit || i < frames; ++i) {
             World::Step(kStep);
             if (i == 0 && ReportStartupErrors(scene)) return 2;
             if (Application::QuitRequested() || Input::GetKeyUp(Key::Escape)) break;

@@ -40,7 +40,7 @@ struct Hud {
 
 namespace HudLayout {
 inline constexpr Vec2 kComboRow{-250.f, -440.f};
-inline constexpr Vec2 kPlatesRow{300.f, -440.f};
+inline constexpr Vec2 kPlatesRow{250.f, -440.f};
 inline constexpr Vec2 kCaption{390.f, -640.f};
 inline constexpr float kButtonsY = -860.f;
 inline constexpr float kPreviousX = 230.f;

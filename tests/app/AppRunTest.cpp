@@ -74,8 +74,10 @@ TEST_F(AppRunTest, StartUpErrorsAreOneLineOnStderrAndStatusTwo) {
         {{"--headless", "--levels", Levels("stray")}, "notes.json"},
         {{"--headless", "--levels", Levels("broken")}, "level_001.json:4:"},
         {{"--headless", "--levels", Levels("small"), "--level", "2", "--data-dir", data}, "--level 2: there are 2 levels, 0 to 1"},
-        {{"--headless", "--autoplay"}, "--autoplay is not available yet"},
-        {{"--screenshot", "shot.png"}, "--screenshot is not available yet"},
+        // Whether or not this machine can draw off screen, the picture cannot be written: one message
+        // naming the file.
+        {{"--screenshot", (dataDir / "no-such-folder" / "shot.png").string(), "--levels", Levels("small"), "--data-dir", data},
+         "no-such-folder/shot.png"},
     };
     for (const auto& c : cases) {
         const Outcome o = Run(c.args);

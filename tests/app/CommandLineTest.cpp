@@ -37,6 +37,13 @@ TEST(CommandLine, GoodArgumentsSetTheirOptions) {
         {{"--autoplay", "--count", "3"}, [](const AppOptions& o) { return o.autoplay && o.count == 3; }, "autoplay count"},
         {{"--screenshot", "a.png", "--at", "0"},
          [](const AppOptions& o) { return o.screenshotFile == "a.png" && o.screenshotAt == 0.f; }, "screenshot at 0"},
+        {{"--screenshot", "a.png"},
+         [](const AppOptions& o) { return !o.screenshotAt && o.screenshotScript == ScreenshotScript::None; },
+         "screenshot once the level is built"},
+        {{"--screenshot", "a.png", "--screenshot-script", "burst"},
+         [](const AppOptions& o) { return o.screenshotScript == ScreenshotScript::Burst; }, "screenshot of a burst"},
+        {{"--screenshot=a.png", "--screenshot-script=win"},
+         [](const AppOptions& o) { return o.screenshotScript == ScreenshotScript::Win; }, "screenshot of the end screen"},
         {{"--flat-demo"}, [](const AppOptions& o) { return o.flatDemo; }, "flat demo"},
         {{"--analytics-log", "events.jsonl"}, [](const AppOptions& o) { return o.analyticsLog == "events.jsonl"; }, "analytics"},
         {{"--mute", "--fps", "--verbose"}, [](const AppOptions& o) { return o.mute && o.fps && o.verbose; }, "flags"},
@@ -80,6 +87,10 @@ TEST(CommandLine, BadArgumentsGiveOneMessageNamingTheProblem) {
         {{"--count", "2"}, "--count needs --autoplay"},
         {{"--at", "3"}, "--at needs --screenshot"},
         {{"--screenshot", "a.png", "--headless"}, "drop --headless"},
+        {{"--screenshot", "a.png", "--screenshot-script", "lose"}, "--screenshot-script takes burst or win, not 'lose'"},
+        {{"--screenshot-script", "burst"}, "--screenshot-script needs --screenshot"},
+        {{"--screenshot", "a.png", "--screenshot-script", "win", "--at", "2"}, "drop --at"},
+        {{"--screenshot", "a.png", "--screenshot-script", "burst", "--flat-demo"}, "cannot run with --flat-demo"},
         {{"--autoplay", "--flat-demo"}, "cannot run with --flat-demo"},
         {{"--mute=yes"}, "--mute takes no value"},
         {{"--levels", ""}, "--levels takes a non-empty path"},
@@ -95,7 +106,8 @@ TEST(CommandLine, BadArgumentsGiveOneMessageNamingTheProblem) {
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--level N", "--levels DIR", "--data-dir DIR", "--size WxH", "--headless", "--seconds S",
-                               "--autoplay", "--count K", "--screenshot FILE", "--at S", "--flat-demo",
+                               "--autoplay", "--count K", "--screenshot FILE", "--at S",
+                               "--screenshot-script NAME", "--flat-demo",
                                "--analytics-log FILE", "--mute", "--fps", "--verbose", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
