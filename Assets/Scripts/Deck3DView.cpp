@@ -2,6 +2,7 @@
 
 #include "Dock3DView.h"
 #include "TileView3D.h"
+#include "platform/BoxCollider.h"
 #include "platform/Log.h"
 #include "platform/Tweens.h"
 
@@ -81,16 +82,29 @@ Task<> Deck3DView::MoveDeckCardToDock(Ref<Dock3DView> dockView) {
     co_await dockView->SetTileToDock(Ref<Transform>(trays.back()));
 }
 
+namespace {
+// An awarded tray slides in from above, across the table: until it rests in the pile it must not
+// swallow the presses meant for the trays it passes over.
+void SetPressable(Transform& tray, bool pressable) {
+    for (BoxCollider* box : tray.gameObject().GetComponentsInChildren<BoxCollider>(true)) box->SetEnabled(pressable);
+}
+}  // namespace
+
 void Deck3DView::StopPileSlides(const Transform* only) {
     std::erase_if(pileSlides, [only](const PileSlide& s) {
         if (only && s.tray.Get() != only) return false;
         s.slide.Kill();
+        if (s.tray) SetPressable(*s.tray, true);
         return true;
     });
 }
 
 void Deck3DView::Slide(Transform& tray, Vec3 place, float duration) {
-    pileSlides.push_back({&tray, Tweens::LocalMove(tray, place, duration)});
+    SetPressable(tray, false);
+    Ref<Transform> ref(tray);
+    pileSlides.push_back({ref, Tweens::LocalMove(tray, place, duration).OnComplete([ref] {
+                              if (ref) SetPressable(*ref, true);
+                          })});
 }
 
 void Deck3DView::AddNewTileToDeck(const TileData& tileData, const Prefab& deckTileTemplate) {

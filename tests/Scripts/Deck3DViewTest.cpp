@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Dock3DView.h"
 #include "TileView3D.h"
+#include "platform/BoxCollider.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "support/HeadlessFixture.h"
@@ -169,6 +171,25 @@ TEST_F(DeckViewTest, AnAwardedTraySlidesInJustAboveTheBottom) {
         EXPECT_EQ(PileZ(), c.zAfter) << c.pile;
         EXPECT_EQ(deck->GetTopDeckTile()->tileID, c.idsAfter.back());
     }
+}
+
+TEST_F(DeckViewTest, AnAwardedTrayTakesNoPressesUntilItRestsInThePile) {
+    BuildPile(2);
+    TileData award;
+    award.id = 1000;
+    award.unitColors = Colours({2, 2, -1});
+    deck->AddNewTileToDeck(award, TrayTemplate());
+    Transform& added = *deck->transform().GetChild(1);
+    const auto pressable = [&added] {
+        const auto boxes = added.gameObject().GetComponentsInChildren<BoxCollider>(true);
+        return !boxes.empty() && std::all_of(boxes.begin(), boxes.end(), [](BoxCollider* b) { return b->enabled(); });
+    };
+    // On its way in it passes over the table; a press there belongs to the trays below.
+    EXPECT_FALSE(pressable());
+    RunUntil(Time::time() + 1.0);
+    EXPECT_FALSE(pressable());
+    RunUntil(Time::time() + 1.6);
+    EXPECT_TRUE(pressable());
 }
 
 TEST_F(DeckViewTest, QuickAwardsAndDrawsLeaveEveryTrayInItsPlace) {
