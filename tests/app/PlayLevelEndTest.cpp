@@ -26,34 +26,7 @@ namespace {
 
 class PlayLevelEndTest : public SceneTest {
 protected:
-    void Start(const std::string& name) {
-        BuildGame(1, Fixture("play/" + name));
-        ASSERT_TRUE(RunUntilPlaying()) << name << ": " << ToString(Controller().currentState());
-        ASSERT_TRUE(Settle()) << name;
-    }
 
-    Dock3DView& Dock(int index) { return *Docks().at(static_cast<std::size_t>(index)); }
-    ColorList DockColours(int index) {
-        Tile3DView* tray = Dock(index).docksTileView.Get();
-        return tray && tray->tileData ? *tray->tileData : ColorList{};
-    }
-    bool ButtonShown(int dock) {
-        GameObject* button = Dock(dock).drawCardButton.Get();
-        return button && button->activeInHierarchy();
-    }
-    void PressDraw(int dock) {
-        const Button* button = Dock(dock).drawCardButton->GetComponent<Button>();
-        ASSERT_NE(button, nullptr);
-        ClickButton(*button);
-    }
-    void PressKey(Key key) {
-        Input::InjectKeyUp(key);
-        Step();
-    }
-    void StepFor(float seconds) {
-        const double end = Time::time() + static_cast<double>(seconds);
-        while (Time::time() < end) Step();
-    }
 
     GameOverView& EndScreen() { return *scene.hud.gameOver; }
     bool EndScreenShown() { return EndScreen().gameObject().activeInHierarchy(); }
@@ -97,7 +70,7 @@ protected:
 // End of level
 
 TEST_F(PlayLevelEndTest, AWonLevelStoresItsIndexWhenThePlayerContinues) {
-    ASSERT_NO_FATAL_FAILURE(Start("win"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("win"));
     TapTray(1);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Controller().currentState(), GameState::GameOver);
@@ -120,7 +93,7 @@ TEST_F(PlayLevelEndTest, AWonLevelStoresItsIndexWhenThePlayerContinues) {
 TEST_F(PlayLevelEndTest, ALostLevelIsPlayedAgainAndStoresNothing) {
     // The deck's only tray is in the dock; after tray 1 the dock holds [1, 2, 2] and tray 2
     // [3, 3, 4] fits it no more.
-    ASSERT_NO_FATAL_FAILURE(Start("loss"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("loss"));
     TapTray(1);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Controller().currentState(), GameState::GameOver);
@@ -139,7 +112,7 @@ TEST_F(PlayLevelEndTest, ALostLevelIsPlayedAgainAndStoresNothing) {
 }
 
 TEST_F(PlayLevelEndTest, KeyGForcesAWinThatCountsAsOneOnContinue) {
-    ASSERT_NO_FATAL_FAILURE(Start("one_set"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("one_set"));
     PressKey(Key::G);
     EXPECT_EQ(Controller().currentState(), GameState::GameOver);
     EXPECT_EQ(CountSounds("levelComplete"), 1);
@@ -157,7 +130,7 @@ TEST_F(PlayLevelEndTest, KeyGForcesAWinThatCountsAsOneOnContinue) {
 
 TEST_F(PlayLevelEndTest, KeyAWithNoCakeLeftOnTheTableAddsNoTray) {
     // Tray 1 [1, 1, 1] bursts whole, so no tray of the level holds a colour any more.
-    ASSERT_NO_FATAL_FAILURE(Start("win"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("win"));
     TapTray(1);
     ASSERT_TRUE(Settle());
     ASSERT_EQ(Controller().currentState(), GameState::GameOver);
@@ -189,7 +162,7 @@ TEST_F(PlayLevelEndTest, ADrawPressWhileATrayResolvesDrawsNothing) {
         SCOPED_TRACE(c.scenario);
         World::Reset();
         HeadlessBackend::Install(540, 960);
-        ASSERT_NO_FATAL_FAILURE(Start(c.scenario));
+        ASSERT_NO_FATAL_FAILURE(StartScenario(c.scenario));
         ASSERT_TRUE(ButtonShown(0));
         const Ref<Tile3DView> dockTray = Dock(0).docksTileView;
         TapTray(1);
@@ -206,7 +179,7 @@ TEST_F(PlayLevelEndTest, ADrawPressWhileATrayResolvesDrawsNothing) {
 }
 
 TEST_F(PlayLevelEndTest, AWinForcedWhileATrayResolvesIsTheOnlyEnd) {
-    ASSERT_NO_FATAL_FAILURE(Start("one_set"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("one_set"));
     TapTray(1);
     Step();
     PressKey(Key::G);
@@ -243,7 +216,7 @@ TEST_F(PlayLevelEndTest, ARebuildInTheMiddleOfAPlayLeavesTheNewLevelAlone) {
         SCOPED_TRACE(std::string(c.scenario) + ": " + c.moment);
         World::Reset();
         HeadlessBackend::Install(540, 960);
-        ASSERT_NO_FATAL_FAILURE(Start(c.scenario));
+        ASSERT_NO_FATAL_FAILURE(StartScenario(c.scenario));
         const ColorList dockFromFile = DockColours(0);
         const ColorList trayFromFile = *Tray(1)->tileData;
         const int dockCompletes = Logs().Count("dock complete");
@@ -317,7 +290,7 @@ TEST_F(PlayLevelEndTest, ARebuildDuringADrawOrABuildLeavesTheNewPileAlone) {
 }
 
 TEST_F(PlayLevelEndTest, ADockWithoutATrayTakesThePlayedTrayWhole) {
-    ASSERT_NO_FATAL_FAILURE(Start("empty_deck"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("empty_deck"));
     EXPECT_TRUE(Logs().Contains("No more cards in the deck to draw."));
     EXPECT_FALSE(Dock(0).docksTileView);
     EXPECT_FALSE(ButtonShown(0));

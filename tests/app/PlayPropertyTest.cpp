@@ -91,24 +91,6 @@ protected:
         return board;
     }
 
-    // Every slot shows its tray's colour list: its value, and one cake model of that colour.
-    static void ExpectShowsItsColours(const Tile3DView& tray, const std::string& what) {
-        ASSERT_TRUE(tray.tileData) << what;
-        const ColorList& colours = *tray.tileData;
-        ASSERT_EQ(tray.tilesContents.size(), colours.size()) << what;
-        for (std::size_t i = 0; i < colours.size(); ++i) {
-            const TileItem3DView* slot = tray.tilesContents[i].Get();
-            ASSERT_NE(slot, nullptr) << what << " slot " << i;
-            EXPECT_EQ(slot->tileValue, colours[i]) << what << " slot " << i;
-            std::vector<std::string> cakes;
-            for (const Transform* child : slot->transform().Children())
-                if (child->gameObject().activeSelf() && !child->gameObject().IsMarkedForDestroy())
-                    cakes.push_back(child->gameObject().name);
-            std::vector<std::string> want;
-            if (colours[i] != -1) want.push_back("Cake_" + std::string(Palette::Style(colours[i]).name));
-            EXPECT_EQ(cakes, want) << what << " slot " << i;
-        }
-    }
 
     void ExpectTheViewsShowTheModel() {
         for (const auto& [id, view] : Controller().TileViewsDict()) {

@@ -35,62 +35,12 @@ constexpr int kKeepAlive = 2;  // a tray no dock of the scenarios takes, so the 
 
 class PlayTileTest : public SceneTest {
 protected:
-    // Builds scenario `name` and waits until its opening draw has landed and all is quiet.
-    void Start(const std::string& name) {
-        BuildGame(1, Fixture("play/" + name));
-        ASSERT_TRUE(RunUntilPlaying()) << name << ": " << ToString(Controller().currentState());
-        ASSERT_TRUE(Settle()) << name;
-    }
-
-    Dock3DView& Dock(int index) { return *Docks().at(static_cast<std::size_t>(index)); }
-    ColorList DockColours(int index) {
-        Tile3DView* tray = Dock(index).docksTileView.Get();
-        return tray && tray->tileData ? *tray->tileData : ColorList{};
-    }
-    bool ButtonShown(int dock) {
-        GameObject* button = Dock(dock).drawCardButton.Get();
-        return button && button->activeInHierarchy();
-    }
-    void PressDraw(int dock) {
-        const Button* button = Dock(dock).drawCardButton->GetComponent<Button>();
-        ASSERT_NE(button, nullptr);
-        ClickButton(*button);
-    }
-
     // The floating texts on the HUD right now.
     std::vector<std::string> FloatingTexts() {
         std::vector<std::string> texts;
         for (EffectView* effect : Ui().dynamicHolder->gameObject().GetComponentsInChildren<EffectView>(true))
             if (effect->comboText && !effect->gameObject().IsMarkedForDestroy()) texts.push_back(effect->comboText->text);
         return texts;
-    }
-
-    // Steps `seconds` of game time, calling `eachFrame` after every frame.
-    void StepFor(float seconds, const std::function<void()>& eachFrame = {}) {
-        const double end = Time::time() + static_cast<double>(seconds);
-        while (Time::time() < end) {
-            Step();
-            if (eachFrame) eachFrame();
-        }
-    }
-
-    // Every slot shows its tray's colour list: its value, and a cake model of that colour.
-    static void ExpectShowsItsColours(const Tile3DView& tray, const std::string& what) {
-        ASSERT_TRUE(tray.tileData) << what;
-        const ColorList& colours = *tray.tileData;
-        ASSERT_EQ(tray.tilesContents.size(), colours.size()) << what;
-        for (std::size_t i = 0; i < colours.size(); ++i) {
-            const TileItem3DView* slot = tray.tilesContents[i].Get();
-            ASSERT_NE(slot, nullptr) << what << " slot " << i;
-            EXPECT_EQ(slot->tileValue, colours[i]) << what << " slot " << i;
-            std::vector<std::string> cakes;
-            for (const Transform* child : slot->transform().Children())
-                if (child->gameObject().activeSelf() && !child->gameObject().IsMarkedForDestroy())
-                    cakes.push_back(child->gameObject().name);
-            std::vector<std::string> want;
-            if (colours[i] != -1) want.push_back("Cake_" + std::string(Palette::Style(colours[i]).name));
-            EXPECT_EQ(cakes, want) << what << " slot " << i;
-        }
     }
 };
 
@@ -124,7 +74,7 @@ class PlayResolveTest : public PlayTileTest, public ::testing::WithParamInterfac
 
 TEST_P(PlayResolveTest, TheTappedTrayResolvesIntoTheDockAsTheColoursSay) {
     const ResolveCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Start(c.scenario));
+    ASSERT_NO_FATAL_FAILURE(StartScenario(c.scenario));
     ASSERT_EQ(DockColours(0), c.dockBefore);
     const Ref<Tile3DView> played = Tray(kPlayed);
 
@@ -160,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, PlayResolveTest, ::testing::ValuesIn(kResolv
                          [](const ::testing::TestParamInfo<ResolveCase>& param) { return std::string(param.param.scenario); });
 
 TEST_F(PlayTileTest, ATrayNoDockTakesPlaysNothing) {
-    ASSERT_NO_FATAL_FAILURE(Start("one_set"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("one_set"));
     // [3, 4, 4] and the dock's [0, 2, 2]: no colour reaches three.
     TapTray(kKeepAlive);
     EXPECT_TRUE(Logs().Contains("TileClicked2")) << "the press reached the tray";
@@ -178,7 +128,7 @@ TEST_F(PlayTileTest, ATrayNoDockTakesPlaysNothing) {
 }
 
 TEST_F(PlayTileTest, PressesOnTheDockAndTheDeckPlayNothing) {
-    ASSERT_NO_FATAL_FAILURE(Start("one_set"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("one_set"));
     const auto press = [this](Vec3 world) {
         Input::InjectTap(ScreenPointOf(world));
         Step();
@@ -223,7 +173,7 @@ class PlayTimelineTest : public PlayTileTest, public ::testing::WithParamInterfa
 
 TEST_P(PlayTimelineTest, BurstsFollowTheResolveTimeline) {
     const TimelineCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Start(c.scenario));
+    ASSERT_NO_FATAL_FAILURE(StartScenario(c.scenario));
     TapTray(kPlayed);
     const double t0 = Time::time();
     std::vector<double> bursts;
@@ -258,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, PlayTimelineTest, ::testing::ValuesIn(kTimel
 
 TEST_F(PlayTileTest, AClearedPlateFliesToTheHudAndItsAwardComesWhenItLands) {
     // numClearPlatesForDeckTile is 1: the first plate earns a deck tray.
-    ASSERT_NO_FATAL_FAILURE(Start("cleared_plate"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("cleared_plate"));
     PlatesCollectionView& plates = *scene.hud.platesRow;
     const int pileBefore = Deck().PileCount();
     const std::size_t deckBefore = Controller().CurrLevelData().deckTiles.size();
@@ -300,7 +250,7 @@ TEST_F(PlayTileTest, AClearedPlateFliesToTheHudAndItsAwardComesWhenItLands) {
 }
 
 TEST_F(PlayTileTest, DockZeroTakesTheTrayEvenWhenEmptyAndDockOneOffersASet) {
-    ASSERT_NO_FATAL_FAILURE(Start("two_docks"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("two_docks"));
     ASSERT_EQ(Docks().size(), 2u);
     EXPECT_EQ(DockColours(0), (ColorList{-1, -1, -1}));
     EXPECT_FALSE(Dock(1).docksTileView) << "only dock 0 gets the opening draw";
@@ -321,7 +271,7 @@ TEST_F(PlayTileTest, DockZeroTakesTheTrayEvenWhenEmptyAndDockOneOffersASet) {
 }
 
 TEST_F(PlayTileTest, TheComboAwardAddsADeckTrayAtEverySetWithAThresholdOfOne) {
-    ASSERT_NO_FATAL_FAILURE(Start("combo_award"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("combo_award"));
     ComboCollectionView& combos = *scene.hud.comboRow;
     ASSERT_EQ(combos.indicationsViews.size(), 1u);
     CollectionIndicationView& slot = *combos.indicationsViews[0];
@@ -373,7 +323,7 @@ TEST_F(PlayTileTest, AddedTraysTakeTheirColoursFromTheLevelsSeededDraws) {
                 return view->tileData ? *view->tileData : ColorList{};
         return ColorList{};
     };
-    ASSERT_NO_FATAL_FAILURE(Start("combo_award"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("combo_award"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first build" : "after key R");
         TapTray(kPlayed);
@@ -396,7 +346,7 @@ TEST_F(PlayTileTest, AddedTraysTakeTheirColoursFromTheLevelsSeededDraws) {
 }
 
 TEST_F(PlayTileTest, DrawButtonsShowWhileTheDeckHoldsTrays) {
-    ASSERT_NO_FATAL_FAILURE(Start("draws"));
+    ASSERT_NO_FATAL_FAILURE(StartScenario("draws"));
     // The opening draw took tray 10 into dock 0 and left two.
     EXPECT_EQ(Dock(0).docksTileView->tileID, 10);
     EXPECT_EQ(Controller().CurrLevelData().deckTiles.size(), 2u);

@@ -9,9 +9,11 @@
 
 #include "Dock3DView.h"
 #include "GameManager.h"
+#include "TileItem3DView.h"
 #include "TileView3D.h"
 #include "UIManager.h"
 #include "app/LevelFolder.h"
+#include "app/Palette.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -20,6 +22,7 @@
 #include "platform/Routine.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/Time.h"
 #include "platform/Task.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
@@ -122,4 +125,60 @@ Deck3DView& SceneTest::Deck() { return *scene.deck; }
 Tile3DView* SceneTest::Tray(int id) {
     const Ref<Tile3DView>* view = Controller().TileViewsDict().Find(id);
     return view ? view->Get() : nullptr;
+}
+
+void SceneTest::StartScenario(const std::string& name) {
+    BuildGame(1, Fixture("play/" + name));
+    ASSERT_TRUE(RunUntilPlaying()) << name << ": " << ToString(Controller().currentState());
+    ASSERT_TRUE(Settle()) << name;
+}
+
+Dock3DView& SceneTest::Dock(int index) { return *Docks().at(static_cast<std::size_t>(index)); }
+
+ColorList SceneTest::DockColours(int index) {
+    Tile3DView* tray = Dock(index).docksTileView.Get();
+    return tray && tray->tileData ? *tray->tileData : ColorList{};
+}
+
+bool SceneTest::ButtonShown(int dock) {
+    GameObject* button = Dock(dock).drawCardButton.Get();
+    return button && button->activeInHierarchy();
+}
+
+void SceneTest::PressDraw(int dock) {
+    ASSERT_TRUE(Dock(dock).drawCardButton) << "dock " << dock << " has no draw button";
+    const Button* button = Dock(dock).drawCardButton->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    ClickButton(*button);
+}
+
+void SceneTest::PressKey(Key key) {
+    Input::InjectKeyUp(key);
+    Step();
+}
+
+void SceneTest::StepFor(float seconds, const std::function<void()>& eachFrame) {
+    const double end = Time::time() + static_cast<double>(seconds);
+    while (Time::time() < end) {
+        Step();
+        if (eachFrame) eachFrame();
+    }
+}
+
+void SceneTest::ExpectShowsItsColours(const Tile3DView& tray, const std::string& what) {
+    ASSERT_TRUE(tray.tileData) << what;
+    const ColorList& colours = *tray.tileData;
+    ASSERT_EQ(tray.tilesContents.size(), colours.size()) << what;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const TileItem3DView* slot = tray.tilesContents[i].Get();
+        ASSERT_NE(slot, nullptr) << what << " slot " << i;
+        EXPECT_EQ(slot->tileValue, colours[i]) << what << " slot " << i;
+        std::vector<std::string> cakes;
+        for (const Transform* child : slot->transform().Children())
+            if (child->gameObject().activeSelf() && !child->gameObject().IsMarkedForDestroy())
+                cakes.push_back(child->gameObject().name);
+        std::vector<std::string> want;
+        if (colours[i] != -1) want.push_back("Cake_" + std::string(Palette::Style(colours[i]).name));
+        EXPECT_EQ(cakes, want) << what << " slot " << i;
+    }
 }

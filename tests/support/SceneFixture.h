@@ -61,6 +61,22 @@ protected:
     // The screen point where the camera sees a world point.
     static Vec2 ScreenPointOf(Vec3 world);
 
+    // Scenario helpers. StartScenario builds tests/fixtures/play/<name> at its level 1 (each
+    // scenario folder puts a plain level 0 first, which keeps the tutorial out) and waits until the
+    // opening draw has landed and all is quiet.
+    void StartScenario(const std::string& name);
+    Dock3DView& Dock(int index);
+    // Empty when the dock holds no tray yet.
+    ColorList DockColours(int index);
+    bool ButtonShown(int dock);
+    void PressDraw(int dock);
+    // A key released in the next frame, then that frame.
+    void PressKey(Key key);
+    // Steps `seconds` of game time, calling `eachFrame` after every frame.
+    void StepFor(float seconds, const std::function<void()>& eachFrame = {});
+    // Every slot shows its tray's colour list: its value, and one cake model of that colour.
+    static void ExpectShowsItsColours(const Tile3DView& tray, const std::string& what);
+
     // Every log line written since the test began.
     const LogCapture& Logs() const { return log; }
     // Names of the clips started since the test began, in order.
