@@ -9,8 +9,10 @@
 // solver checks it against the real rules (awards included). The plan spends every deck tray on a
 // cleared dock and ends with every dock empty, so each colour's count over table and deck is a
 // multiple of three. Of several candidates it keeps the one whose share of random players that win
-// lies nearest the level's target, which falls down the catalogue. Everything is seeded: the same
-// build writes the same files.
+// lies nearest the level's target, which falls down the catalogue. Trays are placed so that none
+// hides much of another as the tilted camera sees them, unless it must be gone before that one
+// opens (it covers it by the block rule, or covers one that does, and so on). Everything is
+// seeded: the same build writes the same files.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -103,9 +105,107 @@ float Support(const Place& p, const std::vector<Place>& places, int below) {
     return area;
 }
 
+// --- what the player sees -------------------------------------------------------------------
+
+// The camera looks up the table, tilted 32 degrees about x. Measured in grid rows on the screen, a
+// tray one layer up (0.5 world units nearer the camera) shows 0.5 x tan 32 = 0.31 rows higher than
+// its grid place, and what stands on a tray (the lid's knob is the tallest, 0.42 up) stretches its
+// image upwards by its height x tan 32. So a tray two or three layers up and a row or so nearer the
+// player lands on the image of the tray behind it, although by the block rule (squares, seen
+// straight down) it does not cover that tray: the tray behind opens and can hardly be seen or
+// tapped. The images are taken a whole unit wide and as tall as the lid, more than the 0.96 x 0.4
+// box that takes a press, which is part of the margin; the rest is that half of a tray's image must
+// stay in sight, where a quarter of its plate would do for a press.
+constexpr double CAMERA_TILT_DEGREES = 32.0;
+constexpr double LAYER_STEP = 0.5;
+constexpr double STANDING_HEIGHT = 0.42;
+constexpr double MAX_HIDDEN_SHARE = 0.5;
+
+// A tray's image on the screen, in columns (x) and in rows up the screen (v).
+struct Image {
+    double left = 0, right = 0, bottom = 0, top = 0;
+};
+
+Image ScreenImage(const Place& p) {
+    const double slope = std::tan(CAMERA_TILT_DEGREES * std::acos(-1.0) / 180.0);
+    const double v = -static_cast<double>(p.y) + p.level * LAYER_STEP * slope;
+    const double x = p.x;
+    return {x - 0.5, x + 0.5, v - 0.5, v + 0.5 + STANDING_HEIGHT * slope};
+}
+
+// The camera frames the table so that its top row on the lowest layer just fits on the screen: what
+// a tray of that row on a higher layer lifts above it is off the screen.
+double ScreenTop() { return ScreenImage({0.f, 0.f, 0}).top; }
+
+bool Covers(const Place& upper, const Place& lower) { return upper.level > lower.level && Overlap(upper, lower); }
+
+// The share of t's image that the images of `front` hide or that lies above the screen, on a grid
+// of samples.
+double HiddenShare(const Place& t, const std::vector<Place>& front) {
+    constexpr int SAMPLES = 24;
+    const Image image = ScreenImage(t);
+    const double top = ScreenTop();
+    std::vector<Image> hiders;
+    for (const auto& u : front) hiders.push_back(ScreenImage(u));
+    int hidden = 0;
+    for (int i = 0; i < SAMPLES; ++i) {
+        const double x = image.left + (image.right - image.left) * (i + 0.5) / SAMPLES;
+        for (int j = 0; j < SAMPLES; ++j) {
+            const double v = image.bottom + (image.top - image.bottom) * (j + 0.5) / SAMPLES;
+            hidden += v > top || std::any_of(hiders.begin(), hiders.end(), [&](const Image& h) {
+                return x > h.left && x < h.right && v > h.bottom && v < h.top;
+            });
+        }
+    }
+    return static_cast<double>(hidden) / (SAMPLES * SAMPLES);
+}
+
+// The trays that may still stand when tray t opens, in front of it: every tray that is nearer the
+// camera (a higher layer, or the same layer and nearer the player) and is not above t in a chain of
+// covers, since all of those are gone before t opens.
+std::vector<Place> StandingInFront(const std::vector<Place>& places, std::size_t t) {
+    std::vector<bool> above(places.size(), false);
+    std::vector<std::size_t> todo{t};
+    while (!todo.empty()) {
+        const std::size_t lower = todo.back();
+        todo.pop_back();
+        for (std::size_t u = 0; u < places.size(); ++u) {
+            if (above[u] || !Covers(places[u], places[lower])) continue;
+            above[u] = true;
+            todo.push_back(u);
+        }
+    }
+    std::vector<Place> front;
+    for (std::size_t u = 0; u < places.size(); ++u) {
+        const bool nearer = places[u].level > places[t].level ||
+                            (places[u].level == places[t].level && places[u].y > places[t].y);
+        if (u != t && nearer && !above[u]) front.push_back(places[u]);
+    }
+    return front;
+}
+
+bool Touch(const Image& a, const Image& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// Whether every tray whose image the trays from `firstNew` on reach keeps enough of it in sight.
+// Trays only ever go onto higher layers, so what stands in front of a tray only grows: a layout
+// that fails here cannot be mended by the trays still to come.
+bool InSight(const std::vector<Place>& places, std::size_t firstNew) {
+    for (std::size_t t = 0; t < places.size(); ++t) {
+        const Image image = ScreenImage(places[t]);
+        bool reached = t >= firstNew;
+        for (std::size_t u = firstNew; u < places.size() && !reached; ++u)
+            reached = Touch(image, ScreenImage(places[u]));
+        if (reached && HiddenShare(places[t], StandingInFront(places, t)) > MAX_HIDDEN_SHARE) return false;
+    }
+    return true;
+}
+
 // The bottom layer is a block of rows, each row a pattern mirrored about column 2; every upper
 // tray rests well on the layer below (half of it at least), preferring the places that straddle
-// the most trays, so that stacks read as pyramids. No two trays of a layer overlap.
+// the most trays, so that stacks read as pyramids. No two trays of a layer overlap, and no tray
+// hides much of one it does not cover (InSight).
 std::optional<std::vector<Place>> LayOut(const Recipe& recipe, Random& rng) {
     std::vector<int> counts(static_cast<std::size_t>(recipe.layers), 0);
     {
@@ -165,6 +265,10 @@ std::optional<std::vector<Place>> LayOut(const Recipe& recipe, Random& rng) {
                     if (clash(p) || (!self && clash(mirror))) continue;
                     const float support = Support(p, places, k - 1);
                     if (support < 0.5f) continue;
+                    std::vector<Place> tried = places;
+                    tried.push_back(p);
+                    if (!self) tried.push_back(mirror);
+                    if (!InSight(tried, places.size())) continue;
                     candidates.push_back(p);
                     weights.push_back(support * support);
                     total += support * support;
@@ -444,7 +548,7 @@ TileData Tray(int id, const Place& p, const ColorList& colours) {
 std::optional<LevelData> Propose(const Recipe& recipe, int seed) {
     Random rng(seed);
     const auto places = LayOut(recipe, rng);
-    if (!places) return std::nullopt;
+    if (!places || !InSight(*places, 0)) return std::nullopt;
     // File order: bottom layer first, then row by row, left to right.
     std::vector<Place> sorted = *places;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Place& a, const Place& b) {

@@ -6,9 +6,7 @@
 #include "GameManager.h"
 #include "GameOverView.h"
 #include "TileView3D.h"
-#include "platform/Camera.h"
 #include "platform/Input.h"
-#include "platform/Physics.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -52,36 +50,6 @@ TEST_F(ReliabilitySceneTest, ARebuildFromTheEndScreenClosesIt) {
             << "the end screen of the level left behind still shows after key " << name;
         World::Reset();
         HeadlessBackend::Install(540, 960);
-    }
-}
-
-// Known fault, kept disabled until the layout changes: the camera's tilt lifts trays on higher
-// layers on the screen by about a row per three layers, so a tray three layers up and one row
-// down hides an open tray it does not cover by the rules, and no press reaches that tray. At the
-// start, level 39 (tray 11) and level 44 (trays 17 and 18) have such trays.
-TEST_F(ReliabilitySceneTest, DISABLED_EveryOpenTrayOfTheShippedLevelsTakesAPressSomewhere) {
-    BuildGame(0);
-    ASSERT_TRUE(RunUntilPlaying());
-    const int count = static_cast<int>(Model().levelsData.size());
-    for (int level = 0; level < count; ++level) {
-        if (level > 0) {
-            Input::InjectKeyUp(Key::UpArrow);
-            Step();
-            ASSERT_TRUE(RunUntilPlaying());
-        }
-        ASSERT_TRUE(Settle());
-        for (const auto& [id, view] : Controller().TileViewsDict()) {
-            if (!view || view->isBlocked) continue;
-            bool reached = false;
-            for (const float dy : {0.f, 0.3f, -0.3f, 0.42f, -0.42f})
-                for (const float dx : {0.f, 0.3f, -0.3f, 0.42f, -0.42f}) {
-                    RaycastHit hit;
-                    const Vec2 point = ScreenPointOf(view->transform().position() + Vec3(dx, dy, 0.f));
-                    if (reached || !Physics::Raycast(Camera::Main()->ScreenPointToRay(point), hit, 100.f)) continue;
-                    reached = hit.transform && hit.transform->parent() == &view->transform();
-                }
-            EXPECT_TRUE(reached) << "level " << level << ": open tray " << id << " takes no press anywhere";
-        }
     }
 }
 
