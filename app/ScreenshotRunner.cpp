@@ -17,6 +17,7 @@
 #include "ModelManager.h"
 #include "TileView3D.h"
 #include "app/Scene.h"
+#include "app/SceneLighting.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Invoke.h"
@@ -223,15 +224,7 @@ public:
     }
 
     int Run(Scene& scene, const AppOptions& options) override {
-        if (Renderer* renderer = backend.renderer()) {
-            Lighting& l = renderer->lighting;
-            l.toLight = scene.light.toLight;
-            l.lightColor = scene.light.color;
-            l.skyDirection = scene.light.skyDirection;
-            l.skyColor = scene.light.skyColor;
-            l.groundColor = scene.light.groundColor;
-            l.shadowStrength = scene.light.shadowStrength;
-        }
+        UseSceneLight(backend, scene.light);
         Director director(scene);
         int status = 0;
         if (!director.ToMoment(options)) {

@@ -5,8 +5,8 @@
 #ifdef CAKEDOCK_HAVE_SDL
 
 #include "app/Scene.h"
+#include "app/SceneLighting.h"
 #include "platform/Time.h"
-#include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -27,15 +27,7 @@ public:
     }
 
     int Run(Scene& scene, const AppOptions& options) override {
-        if (Renderer* renderer = backend.renderer()) {
-            Lighting& l = renderer->lighting;
-            l.toLight = scene.light.toLight;
-            l.lightColor = scene.light.color;
-            l.skyDirection = scene.light.skyDirection;
-            l.skyColor = scene.light.skyColor;
-            l.groundColor = scene.light.groundColor;
-            l.shadowStrength = scene.light.shadowStrength;
-        }
+        UseSceneLight(backend, scene.light);
         bool refused = false;
         bool first = true;
         const std::optional<float> seconds = options.seconds;
