@@ -24,7 +24,6 @@
 #include "platform/Routine.h"
 #include "platform/Task.h"
 #include "platform/World.h"
-#include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
