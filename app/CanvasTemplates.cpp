@@ -18,9 +18,10 @@ using TemplateKit::AddImage;
 using TemplateKit::AddText;
 using TemplateKit::UIChild;
 
-// Painted once for the whole run and shared by every object that shows them.
+// Painted once for the whole run and shared by every object that shows them. The templates ask
+// for them when they are made, with the scene, so that no frame of play paints.
 struct HudPictures {
-    std::shared_ptr<const Sprite> disc = SpriteShapes::Circle(128);
+    std::shared_ptr<const Sprite> disc = Pictures::Disc();
     std::shared_ptr<const Sprite> badge = SpriteShapes::RoundedRect(190, 55, 25);
     std::shared_ptr<const Sprite> tray = Pictures::TrayIcon();
     std::shared_ptr<const Sprite> star = Pictures::Star();
@@ -84,10 +85,12 @@ GameObject* BuildSlot(Transform* parent, const char* name, const std::shared_ptr
 namespace CanvasTemplates {
 
 Prefab DrawButton() {
+    Art();
     return [](Transform* parent) { return BuildDrawButton(parent); };
 }
 
 Prefab ClearedIndication() {
+    Art();
     return [](Transform* parent) { return BuildClearedIndication(parent); };
 }
 
@@ -96,10 +99,12 @@ Prefab FloatingText() {
 }
 
 Prefab ComboSlot() {
+    Art();
     return [](Transform* parent) { return BuildSlot(parent, "ComboSlot", Art().star); };
 }
 
 Prefab PlateSlot() {
+    Art();
     return [](Transform* parent) { return BuildSlot(parent, "PlateSlot", Art().plate); };
 }
 

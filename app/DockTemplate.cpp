@@ -18,6 +18,8 @@ using TemplateKit::MakeMaterial;
 using TemplateKit::MeshChild;
 using TemplateKit::Transformed;
 
+// Made once per run, when the template is, and shared by every dock: meshes never change once
+// shown.
 struct DockMeshes {
     std::shared_ptr<const Mesh> stand;
     std::shared_ptr<const Mesh> rim;
@@ -71,8 +73,7 @@ GameObject* BuildResolveEffect(Transform* parent) {
     circle->transform().localPosition = {0.f, 0.f, -0.35f};
     circle->transform().localScale = Vec3(0.f);
     auto* sprite = circle->AddComponent<SpriteRenderer>();
-    static const std::shared_ptr<const Sprite> flash = Pictures::FlashCircle();
-    sprite->sprite = flash;
+    sprite->sprite = Pictures::FlashCircle();
     sprite->color = Color(1.f, 1.f, 1.f, 0.f);
     sprite->sortingOrder = 2;
     view->effectCircle = &circle->transform();
@@ -106,6 +107,9 @@ GameObject* BuildResolveEffect(Transform* parent) {
 namespace DockTemplate {
 
 Prefab Make() {
+    // The frame that makes the first dock would otherwise make its meshes and paint its flash.
+    Meshes();
+    Pictures::FlashCircle();
     return [](Transform* parent) { return BuildDock(parent); };
 }
 

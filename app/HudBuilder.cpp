@@ -35,6 +35,13 @@ const Color kInk = ColorFromHex(0x4A2E1F);
 
 GameObject* Layer(const char* name, Transform& parent) { return UIChild(name, &parent, {0.f, 0.f}, kFullScreen); }
 
+// The ground of both HUD rows: one picture for the two (each instance of the row template below
+// would otherwise paint and upload its own).
+const std::shared_ptr<const Sprite>& RowPanel() {
+    static const std::shared_ptr<const Sprite> panel = SpriteShapes::RoundedRect(240, 55, 24);
+    return panel;
+}
+
 // A row of slots with its label above it. The flying plate must hang four levels below the HUD
 // layer, so the plates row puts it under a frame of its own.
 template <class RowView>
@@ -42,8 +49,7 @@ RowView* BuildRow(const char* name, const char* label, Transform& hud, Vec2 at, 
     GameObject* row = UIChild(name, &hud, at, {480.f, 150.f});
     auto* view = row->AddComponent<RowView>();
     GameObject* panel = UIChild("Panel", &row->transform(), {0.f, 0.f}, {480.f, 110.f});
-    static const std::shared_ptr<const Sprite> panelArt = SpriteShapes::RoundedRect(240, 55, 24);
-    AddImage(panel, panelArt, kPanel);
+    AddImage(panel, RowPanel(), kPanel);
     AddText(UIChild("Label", &row->transform(), {0.f, 76.f}, {480.f, 44.f}), label, 34);
     GameObject* slots = UIChild("Slots", &panel->transform(), {0.f, 0.f}, {460.f, 100.f});
     view->indicationsHolder = &slots->transform();
@@ -52,9 +58,8 @@ RowView* BuildRow(const char* name, const char* label, Transform& hud, Vec2 at, 
 }
 
 Button* BuildLevelButton(const char* name, Transform& hud, float x, std::shared_ptr<const Sprite> icon) {
-    static const std::shared_ptr<const Sprite> disc = SpriteShapes::Circle(128);
     GameObject* object = UIChild(name, &hud, {x, HudLayout::kButtonsY}, Vec2(HudLayout::kButtonSize));
-    AddImage(object, disc, ColorFromHex(0x6C4A8C), true);
+    AddImage(object, Pictures::Disc(), ColorFromHex(0x6C4A8C), true);
     AddImage(UIChild("Icon", &object->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize * 0.62f)), std::move(icon));
     return object->AddComponent<Button>();
 }
@@ -74,8 +79,7 @@ void BuildHudLayer(Hud& hud, Transform& canvasRoot) {
     Transform& panel = *plates->transform().GetChild(0);
     GameObject* mount = UIChild("PlateMount", &panel, {0.f, 0.f}, Vec2(CanvasTemplates::kSlotSize));
     GameObject* flying = UIChild("FlyingPlate", &mount->transform(), {0.f, 0.f}, {120.f, 120.f});
-    static const std::shared_ptr<const Sprite> plateArt = Pictures::PlateIcon();
-    AddImage(flying, plateArt);
+    AddImage(flying, Pictures::PlateIcon());
     auto* flyingFade = flying->AddComponent<CanvasGroup>();
     // Unseen until its first flight.
     flyingFade->alpha = 0.f;
@@ -87,13 +91,10 @@ void BuildHudLayer(Hud& hud, Transform& canvasRoot) {
     ui->comboCollectionView = hud.comboRow;
     ui->platesCollectedView = hud.platesRow;
 
-    static const std::shared_ptr<const Sprite> left = Pictures::ArrowLeft();
-    static const std::shared_ptr<const Sprite> again = Pictures::CircularArrow();
-    static const std::shared_ptr<const Sprite> right = Pictures::ArrowRight();
     Ref<UIManager> manager(ui);
-    hud.previousButton = BuildLevelButton("PreviousLevel", t, HudLayout::kPreviousX, left);
-    hud.restartButton = BuildLevelButton("Restart", t, HudLayout::kRestartX, again);
-    hud.nextButton = BuildLevelButton("NextLevel", t, HudLayout::kNextX, right);
+    hud.previousButton = BuildLevelButton("PreviousLevel", t, HudLayout::kPreviousX, Pictures::ArrowLeft());
+    hud.restartButton = BuildLevelButton("Restart", t, HudLayout::kRestartX, Pictures::CircularArrow());
+    hud.nextButton = BuildLevelButton("NextLevel", t, HudLayout::kNextX, Pictures::ArrowRight());
     hud.previousButton->AddListener([manager] {
         if (manager) manager->LevelUpDown(false);
     });
@@ -130,9 +131,8 @@ void BuildTutorialLayer(Hud& hud, Transform& canvasRoot) {
     AddImage(panel, panelArt, kPanel);
     view->tutorialCaption = AddText(UIChild("Caption", &panel->transform(), {0.f, 0.f}, {960.f, 180.f}), "", 52);
 
-    static const std::shared_ptr<const Sprite> handArt = Pictures::PointingHand();
     GameObject* hand = UIChild("Hand", &layer->transform(), {-300.f, -800.f}, {160.f, 200.f});
-    hud.tutorialHandImage = AddImage(hand, handArt);
+    hud.tutorialHandImage = AddImage(hand, Pictures::PointingHand());
     hand->SetActive(false);
     view->tutorialHand = hand->rectTransform();
     hud.tutorial = view;
@@ -198,10 +198,8 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     view->titleText = title;
     view->endGameButton = button;
     view->buttonImage = buttonImage;
-    static const std::shared_ptr<Sprite> continueArt = Pictures::ContinueButton();
-    static const std::shared_ptr<Sprite> tryAgainArt = Pictures::TryAgainButton();
-    view->continueButton = continueArt;
-    view->tryAgainButton = tryAgainArt;
+    view->continueButton = Pictures::ContinueButton();
+    view->tryAgainButton = Pictures::TryAgainButton();
     view->endScreenUnlockView = unlockView;
     // Shown only when a level ends.
     layer->SetActive(false);

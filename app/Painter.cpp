@@ -18,19 +18,32 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return glm::length(p - (a + ab * t));
 }
 
-// Angle of `d` in degrees, 0..360, counter-clockwise from +x.
-float AngleOf(Vec2 d) {
-    float a = std::atan2(d.y, d.x) * 180.f / kPi;
-    return a < 0.f ? a + 360.f : a;
-}
+// The directions from a centre whose angle lies between those of two rays (counter-clockwise from
+// the first to the second), told by the sides of the rays rather than by an arc tangent per pixel.
+class AngleRange {
+public:
+    AngleRange(Vec2 firstRay, Vec2 lastRay, float fromDegrees, float toDegrees)
+        : first(firstRay),
+          last(lastRay),
+          all(toDegrees - fromDegrees >= 360.f),
+          none(toDegrees < fromDegrees),
+          narrow(toDegrees - fromDegrees <= 180.f) {}
 
-bool AngleWithin(float angle, float from, float to) {
-    const float span = to - from;
-    if (span >= 360.f) return true;
-    float rel = std::fmod(angle - from, 360.f);
-    if (rel < 0.f) rel += 360.f;
-    return rel <= span;
-}
+    bool Contains(Vec2 d) const {
+        if (all || none) return all;
+        const bool afterFirst = Cross(first, d) >= 0.f;
+        const bool beforeLast = Cross(d, last) >= 0.f;
+        // Wider than a half turn: anywhere but in the gap between the rays.
+        return narrow ? afterFirst && beforeLast : afterFirst || beforeLast;
+    }
+
+private:
+    Vec2 first;
+    Vec2 last;
+    bool all;
+    bool none;
+    bool narrow;
+};
 
 }  // namespace
 
@@ -40,10 +53,19 @@ Painter::Painter(int width, int height)
 }
 
 void Painter::Fill(const Shape& shape, Color color) {
-    Fill(shape, [color](Vec2) { return color; });
+    Lay(shape, [color](Vec2) { return color; });
 }
 
 void Painter::Fill(const Shape& shape, const std::function<Color(Vec2)>& color) {
+    Lay(shape, color);
+}
+
+template <class ColorAt>
+void Painter::Lay(const Shape& shape, const ColorAt& color) {
+    // A pixel this far outside or farther gets no coverage. Stepping over the pixels the distance
+    // says are empty keeps a little margin for the rounding of the distance itself.
+    constexpr float kEmpty = 0.5f;
+    constexpr float kMargin = 0.05f;
     // One pixel beyond the box, for the smoothed edge.
     const auto clampTo = [](float v, int limit) { return std::clamp(static_cast<int>(std::floor(v)), 0, limit); };
     const int x0 = clampTo(shape.min.x - 1.f, w);
@@ -51,13 +73,24 @@ void Painter::Fill(const Shape& shape, const std::function<Color(Vec2)>& color) 
     const int y0 = clampTo(shape.min.y - 1.f, h);
     const int y1 = clampTo(shape.max.y + 2.f, h);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
+        for (int x = x0; x < x1;) {
             const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float coverage = std::clamp(0.5f - shape.distance(p), 0.f, 1.f);
+            const float distance = shape.distance(p);
+            if (distance >= kEmpty) {
+                x += 1 + static_cast<int>(std::clamp(distance - kEmpty - kMargin, 0.f, static_cast<float>(w)));
+                continue;
+            }
+            const float coverage = std::clamp(0.5f - distance, 0.f, 1.f);
+            Color& dst = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            ++x;
             if (coverage <= 0.f) continue;
             const Color src = color(p);
             const float a = src.a * coverage;
-            Color& dst = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            if (a == 1.f) {
+                // Opaque over anything: the blend below would give the source itself.
+                dst = Color(Vec3(src), 1.f);
+                continue;
+            }
             const float outA = a + dst.a * (1.f - a);
             if (outA <= 0.f) continue;
             const Vec3 rgb = (Vec3(src) * a + Vec3(dst) * dst.a * (1.f - a)) / outA;
@@ -68,9 +101,12 @@ void Painter::Fill(const Shape& shape, const std::function<Color(Vec2)>& color) 
 std::shared_ptr<Sprite> Painter::ToSprite(std::string name, float pixelsPerUnit) const {
     auto sprite = std::make_shared<Sprite>(w, h, std::move(name));
     sprite->pixelsPerUnit = pixelsPerUnit;
+    // A new sprite is transparent black, so only the pixels painted on need setting.
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            sprite->SetPixel(x, y, pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]);
+        for (int x = 0; x < w; ++x) {
+            const Color& c = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            if (c != Color(0.f)) sprite->SetPixel(x, y, c);
+        }
     return sprite;
 }
 
@@ -117,8 +153,9 @@ Painter::Shape Painter::Arc(Vec2 centre, float radius, float thickness, float fr
     };
     const Vec2 from = endPoint(fromDegrees);
     const Vec2 to = endPoint(toDegrees);
+    const AngleRange within(from - centre, to - centre, fromDegrees, toDegrees);
     return {[=](Vec2 p) {
-                if (AngleWithin(AngleOf(p - centre), fromDegrees, toDegrees)) return ring(p);
+                if (within.Contains(p - centre)) return ring(p);
                 // Beyond the ends: round caps.
                 return std::min(glm::length(p - from), glm::length(p - to)) - thickness * 0.5f;
             },
@@ -126,15 +163,18 @@ Painter::Shape Painter::Arc(Vec2 centre, float radius, float thickness, float fr
 }
 
 Painter::Shape Painter::Sector(Vec2 centre, float radius, float fromDegrees, float toDegrees) {
+    const auto rim = [=](float degrees) {
+        const float r = degrees * kPi / 180.f;
+        return centre + Vec2(std::cos(r), std::sin(r)) * radius;
+    };
+    const Vec2 fromRim = rim(fromDegrees);
+    const Vec2 toRim = rim(toDegrees);
+    const AngleRange within(fromRim - centre, toRim - centre, fromDegrees, toDegrees);
     return {[=](Vec2 p) {
         const float disc = glm::length(p - centre) - radius;
-        if (AngleWithin(AngleOf(p - centre), fromDegrees, toDegrees)) return disc;
+        if (within.Contains(p - centre)) return disc;
         // Outside the angle: the distance to the nearer cut edge.
-        const auto edge = [&](float degrees) {
-            const float r = degrees * kPi / 180.f;
-            return SegmentDistance(p, centre, centre + Vec2(std::cos(r), std::sin(r)) * radius);
-        };
-        return std::max(disc, std::min(edge(fromDegrees), edge(toDegrees)));
+        return std::max(disc, std::min(SegmentDistance(p, centre, fromRim), SegmentDistance(p, centre, toRim)));
     },
             centre - Vec2(radius), centre + Vec2(radius)};
 }

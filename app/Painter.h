@@ -15,7 +15,9 @@ class Painter {
 public:
     using Distance = std::function<float(Vec2)>;
     // A shape: its distance function and the box outside which it surely covers nothing, so that
-    // painting a small shape on a large picture visits only the pixels near it.
+    // painting a small shape on a large picture visits only the pixels near it. Outside the shape
+    // the distance must be the true one (never more, never less): the painter steps over as many
+    // pixels as it says are empty, so a shape is painted at the cost of its edge and inside.
     struct Shape {
         Distance distance;
         Vec2 min{-1e9f};
@@ -53,6 +55,9 @@ public:
     static Shape Union(Shape a, Shape b);
 
 private:
+    template <class ColorAt>
+    void Lay(const Shape& shape, const ColorAt& color);
+
     int w;
     int h;
     std::vector<Color> pixels;

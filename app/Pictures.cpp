@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Painter.h"
+#include "platform/SpriteShapes.h"
 
 namespace {
 
@@ -53,11 +54,16 @@ void PaintTopping(Painter& p, const CakeStyle& style, Vec2 at, float s) {
     }
 }
 
-}  // namespace
+// Each picture is painted on its first use and kept for the rest of the run.
+template <std::shared_ptr<const Sprite> (*Paint)()>
+const std::shared_ptr<const Sprite>& Once() {
+    static const std::shared_ptr<const Sprite> picture = Paint();
+    return picture;
+}
 
-namespace Pictures {
+std::shared_ptr<const Sprite> PaintDisc() { return SpriteShapes::Circle(128); }
 
-std::shared_ptr<Sprite> FlashCircle() {
+std::shared_ptr<const Sprite> PaintFlashCircle() {
     Painter p(128, 128);
     const Vec2 c = p.Centre();
     p.Fill(Painter::Circle(c, 62.f), [c](Vec2 at) {
@@ -68,7 +74,7 @@ std::shared_ptr<Sprite> FlashCircle() {
     return p.ToSprite("flash circle", 128.f);
 }
 
-std::shared_ptr<Sprite> SoftGlow() {
+std::shared_ptr<const Sprite> PaintSoftGlow() {
     Painter p(64, 64);
     const Vec2 c = p.Centre();
     p.Fill(Painter::Circle(c, 32.f), [c](Vec2 at) {
@@ -78,21 +84,7 @@ std::shared_ptr<Sprite> SoftGlow() {
     return p.ToSprite("soft glow", 64.f);
 }
 
-std::shared_ptr<Sprite> WholeCake(const CakeStyle& style) {
-    Painter p(256, 256);
-    const Vec2 c = p.Centre();
-    p.Fill(Painter::Circle(c, 124.f), ColorFromHex(0xF4F1EA));  // the plate
-    p.Fill(Painter::Circle(c, 104.f), glm::mix(style.sponge, Colors::Black, 0.2f));
-    for (int i = 0; i < 3; ++i) {
-        const float from = 90.f + 120.f * static_cast<float>(i) + 2.f;
-        p.Fill(Painter::Sector(c, 100.f, from, from + 116.f), style.sponge);
-        p.Fill(Painter::Sector(c, 82.f, from + 4.f, from + 112.f), style.cream);
-        PaintTopping(p, style, ToppingPlace(c, 100.f, from + 58.f), 22.f);
-    }
-    return p.ToSprite(std::string(style.name) + " cake");
-}
-
-std::shared_ptr<Sprite> Star() {
+std::shared_ptr<const Sprite> PaintStar() {
     Painter p(96, 96);
     const Vec2 c = p.Centre();
     p.Fill(Painter::Star(c, 46.f, 20.f, 5), kGoldDeep);
@@ -100,7 +92,7 @@ std::shared_ptr<Sprite> Star() {
     return p.ToSprite("star");
 }
 
-std::shared_ptr<Sprite> PlateIcon() {
+std::shared_ptr<const Sprite> PaintPlateIcon() {
     Painter p(96, 96);
     const Vec2 c = p.Centre();
     p.Fill(Painter::Circle(c, 46.f), ColorFromHex(0xC9C2B5));
@@ -109,7 +101,7 @@ std::shared_ptr<Sprite> PlateIcon() {
     return p.ToSprite("plate");
 }
 
-std::shared_ptr<Sprite> EmptySlot() {
+std::shared_ptr<const Sprite> PaintEmptySlot() {
     Painter p(96, 96);
     const Vec2 c = p.Centre();
     p.Fill(Painter::Circle(c, 44.f), Color(0.f, 0.f, 0.f, 0.35f));
@@ -117,19 +109,19 @@ std::shared_ptr<Sprite> EmptySlot() {
     return p.ToSprite("empty slot");
 }
 
-std::shared_ptr<Sprite> ArrowRight() {
+std::shared_ptr<const Sprite> PaintArrowRight() {
     Painter p(96, 96);
     p.Fill(Painter::Triangle({30.f, 18.f}, {30.f, 78.f}, {78.f, 48.f}), kWhite);
     return p.ToSprite("arrow right");
 }
 
-std::shared_ptr<Sprite> ArrowLeft() {
+std::shared_ptr<const Sprite> PaintArrowLeft() {
     Painter p(96, 96);
     p.Fill(Painter::Triangle({66.f, 18.f}, {66.f, 78.f}, {18.f, 48.f}), kWhite);
     return p.ToSprite("arrow left");
 }
 
-std::shared_ptr<Sprite> CircularArrow() {
+std::shared_ptr<const Sprite> PaintCircularArrow() {
     Painter p(96, 96);
     const Vec2 c = p.Centre();
     p.Fill(Painter::Arc(c, 34.f, 11.f, 40.f, 320.f), kWhite);
@@ -140,7 +132,7 @@ std::shared_ptr<Sprite> CircularArrow() {
     return p.ToSprite("circular arrow");
 }
 
-std::shared_ptr<Sprite> ContinueButton() {
+std::shared_ptr<const Sprite> PaintContinueButton() {
     Painter p(420, 150);
     const Vec2 c = p.Centre();
     p.Fill(Painter::RoundedBox(c, {208.f, 73.f}, 60.f), ColorFromHex(0x2E8F4E));
@@ -149,7 +141,7 @@ std::shared_ptr<Sprite> ContinueButton() {
     return p.ToSprite("continue");
 }
 
-std::shared_ptr<Sprite> TryAgainButton() {
+std::shared_ptr<const Sprite> PaintTryAgainButton() {
     Painter p(420, 150);
     const Vec2 c = p.Centre();
     p.Fill(Painter::RoundedBox(c, {208.f, 73.f}, 60.f), ColorFromHex(0xB8561A));
@@ -161,7 +153,7 @@ std::shared_ptr<Sprite> TryAgainButton() {
     return p.ToSprite("try again");
 }
 
-std::shared_ptr<Sprite> PointingHand() {
+std::shared_ptr<const Sprite> PaintPointingHand() {
     Painter p(160, 200);
     const Color skin = ColorFromHex(0xFFD9B8);
     const Color edge = ColorFromHex(0x8A5A3A);
@@ -179,7 +171,7 @@ std::shared_ptr<Sprite> PointingHand() {
     return p.ToSprite("hand");
 }
 
-std::shared_ptr<Sprite> TrayIcon() {
+std::shared_ptr<const Sprite> PaintTrayIcon() {
     Painter p(96, 96);
     const Vec2 c = p.Centre();
     p.Fill(Painter::Circle(c, 40.f), ColorFromHex(0xFFFFFF));
@@ -189,6 +181,54 @@ std::shared_ptr<Sprite> TrayIcon() {
         p.Fill(Painter::Sector(c, 31.f, from, from + 112.f), ColorFromHex(0xF2B27A));
     }
     return p.ToSprite("tray icon");
+}
+
+}  // namespace
+
+namespace Pictures {
+
+void PaintAll() {
+    Disc();
+    FlashCircle();
+    SoftGlow();
+    Star();
+    PlateIcon();
+    EmptySlot();
+    ArrowRight();
+    ArrowLeft();
+    CircularArrow();
+    ContinueButton();
+    TryAgainButton();
+    PointingHand();
+    TrayIcon();
+}
+
+std::shared_ptr<const Sprite> Disc() { return Once<PaintDisc>(); }
+std::shared_ptr<const Sprite> FlashCircle() { return Once<PaintFlashCircle>(); }
+std::shared_ptr<const Sprite> SoftGlow() { return Once<PaintSoftGlow>(); }
+std::shared_ptr<const Sprite> Star() { return Once<PaintStar>(); }
+std::shared_ptr<const Sprite> PlateIcon() { return Once<PaintPlateIcon>(); }
+std::shared_ptr<const Sprite> EmptySlot() { return Once<PaintEmptySlot>(); }
+std::shared_ptr<const Sprite> ArrowRight() { return Once<PaintArrowRight>(); }
+std::shared_ptr<const Sprite> ArrowLeft() { return Once<PaintArrowLeft>(); }
+std::shared_ptr<const Sprite> CircularArrow() { return Once<PaintCircularArrow>(); }
+std::shared_ptr<const Sprite> ContinueButton() { return Once<PaintContinueButton>(); }
+std::shared_ptr<const Sprite> TryAgainButton() { return Once<PaintTryAgainButton>(); }
+std::shared_ptr<const Sprite> PointingHand() { return Once<PaintPointingHand>(); }
+std::shared_ptr<const Sprite> TrayIcon() { return Once<PaintTrayIcon>(); }
+
+std::shared_ptr<Sprite> WholeCake(const CakeStyle& style) {
+    Painter p(256, 256);
+    const Vec2 c = p.Centre();
+    p.Fill(Painter::Circle(c, 124.f), ColorFromHex(0xF4F1EA));  // the plate
+    p.Fill(Painter::Circle(c, 104.f), glm::mix(style.sponge, Colors::Black, 0.2f));
+    for (int i = 0; i < 3; ++i) {
+        const float from = 90.f + 120.f * static_cast<float>(i) + 2.f;
+        p.Fill(Painter::Sector(c, 100.f, from, from + 116.f), style.sponge);
+        p.Fill(Painter::Sector(c, 82.f, from + 4.f, from + 112.f), style.cream);
+        PaintTopping(p, style, ToppingPlace(c, 100.f, from + 58.f), 22.f);
+    }
+    return p.ToSprite(std::string(style.name) + " cake");
 }
 
 }  // namespace Pictures

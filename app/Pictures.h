@@ -1,6 +1,8 @@
 #pragma once
-// Pictures: every sprite of the game, painted in code (the game ships no image files). Each call
-// paints a new sprite; the scene paints each once and shares it among the objects that show it.
+// Pictures: every sprite of the game, painted in code (the game ships no image files). A picture
+// is painted once per run, on its first use, and then shared by every object that shows it (a
+// picture never changes once shown). PaintAll paints them all: the scene calls it while it is
+// made, so no frame of play ever paints. Only WholeCake paints anew on each call.
 #include <memory>
 
 #include "app/Palette.h"
@@ -8,30 +10,35 @@
 
 namespace Pictures {
 
+// Paints every shared picture that is not painted yet.
+void PaintAll();
+
+// A white disc touching the picture's sides, tinted by its images: round buttons and badges.
+std::shared_ptr<const Sprite> Disc();
 // A white disc with a soft edge, for the burst's flash circle.
-std::shared_ptr<Sprite> FlashCircle();
+std::shared_ptr<const Sprite> FlashCircle();
 // A white glow fading from the centre outwards, for highlights.
-std::shared_ptr<Sprite> SoftGlow();
+std::shared_ptr<const Sprite> SoftGlow();
 // A round cake seen from above, three wedges of one colour with their toppings: the unlock picture
 // of that colour.
 std::shared_ptr<Sprite> WholeCake(const CakeStyle& style);
 // A golden star: a lit combo slot.
-std::shared_ptr<Sprite> Star();
+std::shared_ptr<const Sprite> Star();
 // A white plate with a rim: a lit plates slot and the flying plate.
-std::shared_ptr<Sprite> PlateIcon();
+std::shared_ptr<const Sprite> PlateIcon();
 // A dark hollow circle: a slot not yet lit.
-std::shared_ptr<Sprite> EmptySlot();
+std::shared_ptr<const Sprite> EmptySlot();
 // Icons, white on transparent, tinted by their images.
-std::shared_ptr<Sprite> ArrowRight();
-std::shared_ptr<Sprite> ArrowLeft();
-std::shared_ptr<Sprite> CircularArrow();
+std::shared_ptr<const Sprite> ArrowRight();
+std::shared_ptr<const Sprite> ArrowLeft();
+std::shared_ptr<const Sprite> CircularArrow();
 // The end screen's button: green with an arrow after a win, orange with a circular arrow after a
 // loss, so the one button reads right without a label.
-std::shared_ptr<Sprite> ContinueButton();
-std::shared_ptr<Sprite> TryAgainButton();
+std::shared_ptr<const Sprite> ContinueButton();
+std::shared_ptr<const Sprite> TryAgainButton();
 // A hand pointing down with its fingertip at the bottom centre: the tutorial's hand.
-std::shared_ptr<Sprite> PointingHand();
+std::shared_ptr<const Sprite> PointingHand();
 // A small tray seen from above, for the draw button.
-std::shared_ptr<Sprite> TrayIcon();
+std::shared_ptr<const Sprite> TrayIcon();
 
 }  // namespace Pictures

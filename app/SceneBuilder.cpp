@@ -135,6 +135,8 @@ void BuildController(Scene& scene, const SceneOptions& options) {
 }  // namespace
 
 Scene BuildScene(const SceneOptions& options) {
+    // Every picture now, while the scene is made, rather than in the frame that first shows it.
+    Pictures::PaintAll();
     Scene scene;
     BuildCamera(scene);
     BuildCanvas(scene, options);

@@ -4,8 +4,10 @@
 
 #include "SoundsManager.h"
 #include "app/SoundSynth.h"
+#include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
+#include "platform/headless/HeadlessAudioDevice.h"
 
 namespace {
 
@@ -13,10 +15,14 @@ using SoundSynth::MidiHz;
 using SoundSynth::Note;
 using SoundSynth::Wave;
 
-std::shared_ptr<AudioClip> Clip(std::string name, const std::vector<Note>& notes, std::uint32_t seed = 1) {
+// A clip to be heard is synthesised; a silent one has the same length and only zeros.
+std::shared_ptr<AudioClip> MakeClip(std::string name, const std::vector<Note>& notes, bool heard) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
-    clip->samples = SoundSynth::Render(notes, seed);
+    if (heard)
+        clip->samples = SoundSynth::Render(notes);
+    else
+        clip->samples.assign(SoundSynth::SampleCount(notes), 0.f);
     clip->sampleRate = SoundSynth::kSampleRate;
     return clip;
 }
@@ -42,28 +48,31 @@ std::vector<Note> Tune(const int (&roots)[4], float noteLength, float volume) {
     return notes;
 }
 
-SoundBank::Clips Synthesise() {
+SoundBank::Clips Synthesise(bool heard) {
+    const auto clip = [heard](std::string name, const std::vector<Note>& notes) {
+        return MakeClip(std::move(name), notes, heard);
+    };
     SoundBank::Clips c;
     constexpr int C5 = 72;
 
-    c.tileFlyUpShort = Clip("tileFlyUpShort", {{0.f, 0.11f, 520.f, 1040.f, Wave::Sine, 0.5f, 0.004f, 3.f}});
+    c.tileFlyUpShort = clip("tileFlyUpShort", {{0.f, 0.11f, 520.f, 1040.f, Wave::Sine, 0.5f, 0.004f, 3.f}});
 
     // A breath of noise under a rising sweep.
-    c.tileFlyUp = Clip("tileFlyUp", {{0.f, 0.38f, 280.f, 900.f, Wave::Sine, 0.35f, 0.05f, 2.5f},
+    c.tileFlyUp = clip("tileFlyUp", {{0.f, 0.38f, 280.f, 900.f, Wave::Sine, 0.35f, 0.05f, 2.5f},
                                      {0.f, 0.38f, 1.f, 1.f, Wave::Noise, 0.12f, 0.12f, 3.f},
                                      {0.05f, 0.3f, 420.f, 1300.f, Wave::Triangle, 0.12f, 0.04f, 3.f}});
 
-    c.tileHitCounter = Clip("tileHitCounter", {{0.f, 0.16f, 150.f, 60.f, Wave::Sine, 0.7f, 0.002f, 5.f},
+    c.tileHitCounter = clip("tileHitCounter", {{0.f, 0.16f, 150.f, 60.f, Wave::Sine, 0.7f, 0.002f, 5.f},
                                                {0.f, 0.03f, 1.f, 1.f, Wave::Noise, 0.08f, 0.001f, 6.f}});
 
-    c.tileCoverOpens = Clip("tileCoverOpens", {{0.f, 0.09f, 700.f, 1150.f, Wave::Triangle, 0.35f, 0.003f, 4.f}});
+    c.tileCoverOpens = clip("tileCoverOpens", {{0.f, 0.09f, 700.f, 1150.f, Wave::Triangle, 0.35f, 0.003f, 4.f}});
 
     {
         std::vector<Note> chime;
         Bell(chime, 0.f, 84, 0.4f, 0.35f);   // C6
         Bell(chime, 0.04f, 88, 0.36f, 0.3f); // E6
         Bell(chime, 0.08f, 91, 0.32f, 0.25f);
-        c.matchComplete = Clip("matchComplete", chime);
+        c.matchComplete = clip("matchComplete", chime);
     }
 
     {
@@ -72,23 +81,23 @@ SoundBank::Clips Synthesise() {
         for (int i = 0; i < 4; ++i) Bell(arpeggio, 0.12f * static_cast<float>(i), notes[i], 0.7f, 0.3f);
         // The whole chord rings out at the end.
         for (int n : notes) Bell(arpeggio, 0.5f, n, 0.9f, 0.16f);
-        c.levelComplete = Clip("levelComplete", arpeggio);
+        c.levelComplete = clip("levelComplete", arpeggio);
     }
 
-    c.levelFail = Clip("levelFail", {{0.f, 0.75f, 440.f, 200.f, Wave::Triangle, 0.45f, 0.01f, 2.f, 5.f, 0.015f},
+    c.levelFail = clip("levelFail", {{0.f, 0.75f, 440.f, 200.f, Wave::Triangle, 0.45f, 0.01f, 2.f, 5.f, 0.015f},
                                      {0.f, 0.75f, 220.f, 100.f, Wave::Sine, 0.25f, 0.01f, 2.f}});
 
     {
         std::vector<Note> run;
         const int notes[] = {79, 83, 86, 91};  // G5 B5 D6 G6
         for (int i = 0; i < 4; ++i) Bell(run, 0.07f * static_cast<float>(i), notes[i], 0.35f, 0.3f);
-        c.collectionComplete = Clip("collectionComplete", run);
+        c.collectionComplete = clip("collectionComplete", run);
     }
 
     {
         std::vector<Note> pling;
         Bell(pling, 0.f, 88, 0.22f, 0.4f);
-        c.plateCollected = Clip("plateCollected", pling);
+        c.plateCollected = clip("plateCollected", pling);
     }
 
     {
@@ -99,7 +108,7 @@ SoundBank::Clips Synthesise() {
             sparkle.push_back({0.06f * static_cast<float>(i), 0.18f, MidiHz(pitches[i]), MidiHz(pitches[i]), Wave::Sine,
                                0.22f, 0.002f, 5.f});
         sparkle.push_back({0.f, 0.7f, MidiHz(84), MidiHz(96), Wave::Sine, 0.12f, 0.05f, 2.f});
-        c.newCakeUnlocked = Clip("newCakeUnlocked", sparkle);
+        c.newCakeUnlocked = clip("newCakeUnlocked", sparkle);
     }
 
     // C major, one octave: a combo row of any length climbs, then starts again from the bottom.
@@ -107,13 +116,13 @@ SoundBank::Clips Synthesise() {
     for (int i = 0; i < 8; ++i) {
         std::vector<Note> note;
         Bell(note, 0.f, scale[i], 0.25f, 0.4f);
-        c.collectionSounds.push_back(Clip("collection" + std::to_string(i), note));
+        c.collectionSounds.push_back(clip("collection" + std::to_string(i), note));
     }
 
     const int menuRoots[4] = {60, 65, 67, 60};
     const int gameRoots[4] = {57, 53, 48, 55};
-    c.menuLoop = Clip("menuLoop", Tune(menuRoots, 0.4f, 0.16f));
-    c.gameLoop = Clip("gameLoop", Tune(gameRoots, 0.35f, 0.14f));
+    c.menuLoop = clip("menuLoop", Tune(menuRoots, 0.4f, 0.16f));
+    c.gameLoop = clip("gameLoop", Tune(gameRoots, 0.35f, 0.14f));
     return c;
 }
 
@@ -127,12 +136,21 @@ Ref<AudioSource> Channel(const char* name, Transform& parent) {
 namespace SoundBank {
 
 const Clips& All() {
-    static const Clips clips = Synthesise();
+    static const Clips clips = Synthesise(true);
+    return clips;
+}
+
+const Clips& Silent() {
+    static const Clips clips = Synthesise(false);
     return clips;
 }
 
 void Wire(SoundsManager& manager, Transform& channelsParent) {
-    const Clips& c = All();
+    // Nothing is heard through the headless device (no window, or no sound card), which only times
+    // the clips: silent clips of the same names and lengths spare the start-up their synthesis.
+    const AudioDevice* device = AudioDevice::Current();
+    const bool heard = device != nullptr && dynamic_cast<const HeadlessAudioDevice*>(device) == nullptr;
+    const Clips& c = heard ? All() : Silent();
     manager._menuLoop = c.menuLoop;
     manager._gameLoop = c.gameLoop;
     manager._tileFlyUp = c.tileFlyUp;

@@ -1,5 +1,5 @@
 #pragma once
-// SoundBank: every clip of the game, synthesised at start-up (the game ships no sound files), and
+// SoundBank: every clip of the game, synthesised in code (the game ships no sound files), and
 // the wiring of the sound manager: its clips and its seven channels (five effect channels tried in
 // order, the in-game music and the menu music), each on a child object of the manager.
 //
@@ -36,8 +36,13 @@ struct Clips {
 
 // Synthesised once per run and shared; the clips are never changed.
 const Clips& All();
+// The same clips, as long and named alike, but silent: made once per run for runs that nobody
+// hears.
+const Clips& Silent();
 
-// Sets every clip of the manager and makes its channels under `channelsParent`.
+// Sets every clip of the manager and makes its channels under `channelsParent`. When the
+// platform's sound device cannot be heard (the headless one, which only times the clips), the
+// manager gets the silent clips.
 void Wire(SoundsManager& manager, Transform& channelsParent);
 
 }  // namespace SoundBank

@@ -3,6 +3,7 @@
 // files. A clip is a list of notes (a waveform gliding from one pitch to another under an
 // attack-and-decay envelope) rendered into mono float samples in -1..1. Pure functions; the
 // SoundBank turns their samples into the clips the sound manager plays.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Note {
 // The notes mixed into one clip as long as the last note's end, then scaled down if needed so that
 // no sample leaves -1..1 (a chord never clips).
 std::vector<float> Render(const std::vector<Note>& notes, std::uint32_t noiseSeed = 1);
+// How many samples Render makes of the notes.
+std::size_t SampleCount(const std::vector<Note>& notes);
 
 // Equal-tempered pitch of a MIDI note number (69 is A4, 440 Hz).
 float MidiHz(int midiNote);

@@ -24,7 +24,11 @@
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+// The shadow map's side. Its soft edge is filtered with taps spaced as on a map of
+// kShadowFilterSize: the linear comparisons between them keep edges as soft and contacts as tight
+// as that finer map drew them, for a quarter of its texels.
+constexpr int kShadowMapSize = 1024;
+constexpr int kShadowFilterSize = 2048;
 
 Camera* DrawingCamera() {
     if (Camera* main = Camera::Main()) return main;
@@ -215,7 +219,8 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             r.lit.Use();
             glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * 1.5f : 0.f);
+            const float filterTexel = static_cast<float>(r.shadowMap.Size()) / static_cast<float>(kShadowFilterSize);
+            glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * filterTexel * 1.5f : 0.f);
             glUniform3fv(u.toLight, 1, glm::value_ptr(lighting.toLight));
             const Vec3 toViewer = -cameraForward;
             glUniform3fv(u.toViewer, 1, glm::value_ptr(toViewer));
@@ -225,7 +230,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.lightColor));
             glUniform1i(u.shadowMap, 1);
             glUniform1f(u.shadowEnabled, drawShadows ? 1.f : 0.f);
-            const float texel = 1.f / static_cast<float>(std::max(r.shadowMap.Size(), 1));
+            const float texel = 1.f / static_cast<float>(kShadowFilterSize);
             glUniform2f(u.shadowTexel, texel, texel);
             glUniform1f(u.shadowStrength, std::clamp(lighting.shadowStrength, 0.f, 1.f));
             glActiveTexture(GL_TEXTURE1);

@@ -3,13 +3,16 @@
 // then resolved), read back as pixels, and written as a PNG. Works on SDL's offscreen video
 // driver, where there is no window to look at. OffscreenTarget owns its GL objects; use it with a
 // current context.
+#include <memory>
 #include <string>
 
 #include "platform/sdl/Pixels.h"
 
+class GlProgram;
+
 class OffscreenTarget {
 public:
-    OffscreenTarget() = default;
+    OffscreenTarget();
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -28,12 +31,27 @@ public:
     SdlPixels Read();
 
 private:
+    void ReleaseBuffers();
+    bool MakeResolver();
+    void Resolve();
+
+    // Where the samples are averaged into and the pixels read from. It has a depth buffer only
+    // when it is also the one drawn into (when there is no multisampling).
     unsigned resolveFbo = 0;
     unsigned resolveColor = 0;
     unsigned resolveDepth = 0;
     unsigned msFbo = 0;
+    // On desktop GL a multisampled texture, which the resolver program averages; elsewhere a
+    // renderbuffer, which glBlitFramebuffer resolves.
     unsigned msColor = 0;
+    bool msColorIsTexture = false;
     unsigned msDepth = 0;
+    int samples = 0;
+    // Made with the first multisampled target and kept for the ones after it.
+    std::unique_ptr<GlProgram> resolver;
+    unsigned resolverVertices = 0;
+    int resolverFrame = -1;
+    int resolverSamples = -1;
     int width = 0;
     int height = 0;
 };

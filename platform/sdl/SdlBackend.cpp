@@ -64,6 +64,9 @@ constexpr int kUnpacedFrameRate = 120;
 struct ContextAttempt {
     GlDialect dialect;
     int samples;
+    // An off-screen window is never drawn into (screenshots have a target of their own), so it
+    // needs neither a depth buffer nor a second colour buffer.
+    bool bare;
 };
 
 void SetContextAttributes(const ContextAttempt& attempt) {
@@ -78,8 +81,8 @@ void SetContextAttributes(const ContextAttempt& attempt) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, attempt.bare ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attempt.bare ? 0 : 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -170,8 +173,8 @@ bool SdlBackend::Impl::CreateWindowAndContext() {
     const GlDialect first = options.preferGles ? GlDialect::Es300 : GlDialect::Desktop330;
     const GlDialect second = options.preferGles ? GlDialect::Desktop330 : GlDialect::Es300;
     for (GlDialect d : {first, second}) {
-        if (samples > 1) attempts.push_back({d, samples});
-        attempts.push_back({d, 0});
+        if (samples > 1) attempts.push_back({d, samples, options.offscreen});
+        attempts.push_back({d, 0, options.offscreen});
     }
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -463,6 +466,9 @@ SdlPixels SdlBackend::RenderToPixels() {
 bool SdlBackend::RenderScreenshot(const std::string& path) {
     const SdlPixels pixels = RenderToPixels();
     if (pixels.Empty()) return false;
+    // The frame is read; its multisampled target goes before the file is encoded, so the two
+    // never take memory at the same time.
+    impl->target.reset();
     return WritePng(path, pixels, impl->error);
 }
 

@@ -82,6 +82,8 @@ TEST_F(SoundBankWiring, TheManagerGetsEveryClipAndSevenChannels) {
                              &manager->_plateCollected, &manager->_newCakeUnlocked})
         EXPECT_TRUE(*clip);
     EXPECT_EQ(manager->_collectionSounds.size(), SoundBank::All().collectionSounds.size());
+    // Nobody hears the headless device: the manager gets the silent clips.
+    EXPECT_EQ(manager->_matchComplete, SoundBank::Silent().matchComplete);
     std::set<AudioSource*> channels;
     for (const auto* source : {&manager->_SFX_Source1, &manager->_SFX_Source2, &manager->_SFX_Source3,
                                &manager->_SFX_Source4, &manager->_SFX_Source5, &manager->_ambianceLoop,
@@ -94,6 +96,27 @@ TEST_F(SoundBankWiring, TheManagerGetsEveryClipAndSevenChannels) {
     // Five effects at once sound; the sixth finds every channel busy.
     for (int i = 0; i < 5; ++i) EXPECT_NE(manager->PlayClip(manager->_levelComplete, 1.f, 1.f), nullptr);
     EXPECT_EQ(manager->PlayClip(manager->_levelComplete, 1.f, 1.f), nullptr);
+}
+
+TEST(SoundBank, SilentClipsTakeTheTimeOfTheRealOnes) {
+    const SoundBank::Clips& real = SoundBank::All();
+    const SoundBank::Clips& silent = SoundBank::Silent();
+    const auto same = [](const std::shared_ptr<AudioClip>& a, const std::shared_ptr<AudioClip>& b) {
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->name, b->name);
+        EXPECT_EQ(a->sampleRate, b->sampleRate);
+        EXPECT_EQ(a->samples.size(), b->samples.size()) << a->name;
+        EXPECT_EQ(Peak(*b), 0.f) << b->name;
+    };
+    for (const auto member : {&SoundBank::Clips::menuLoop, &SoundBank::Clips::gameLoop, &SoundBank::Clips::tileFlyUp,
+                              &SoundBank::Clips::tileFlyUpShort, &SoundBank::Clips::tileHitCounter,
+                              &SoundBank::Clips::tileCoverOpens, &SoundBank::Clips::matchComplete,
+                              &SoundBank::Clips::levelComplete, &SoundBank::Clips::levelFail,
+                              &SoundBank::Clips::collectionComplete, &SoundBank::Clips::plateCollected,
+                              &SoundBank::Clips::newCakeUnlocked})
+        same(real.*member, silent.*member);
+    ASSERT_EQ(real.collectionSounds.size(), silent.collectionSounds.size());
+    for (std::size_t i = 0; i < real.collectionSounds.size(); ++i) same(real.collectionSounds[i], silent.collectionSounds[i]);
 }
 
 TEST(SoundSynth, RenderMixesNotesAndKeepsThemInRange) {
