@@ -5,10 +5,25 @@
 #include <cmath>
 
 CatmullRomPath::CatmullRomPath(std::vector<Vec3> pathPoints, int subdivisionsPerSegment)
-    : points(std::move(pathPoints)), subdivisions(std::max(1, subdivisionsPerSegment)) {
+    : CatmullRomPath(std::move(pathPoints), subdivisionsPerSegment, std::vector<float>{}) {}
+
+CatmullRomPath::CatmullRomPath(std::vector<Vec3> pathPoints, int subdivisionsPerSegment,
+                               std::vector<float> lengthStorage)
+    : points(std::move(pathPoints)), cumulative(std::move(lengthStorage)),
+      subdivisions(std::max(1, subdivisionsPerSegment)) {
     assert(!points.empty() && "CatmullRomPath: a path needs at least one point");
+    cumulative.clear();
     cumulative.resize(SegmentCount() * static_cast<std::size_t>(subdivisions) + 1);
     Measure();
+}
+
+void CatmullRomPath::ReleaseStorage(std::vector<Vec3>& pointStorage, std::vector<float>& lengthStorage) {
+    points.clear();
+    cumulative.clear();
+    pointStorage = std::move(points);
+    lengthStorage = std::move(cumulative);
+    points.clear();
+    cumulative.clear();
 }
 
 void CatmullRomPath::SetFirstPoint(Vec3 point) {

@@ -4,7 +4,8 @@
 // leaves its first point heading for the second and arrives at the last from the one before.
 // The path owns its points and its length table; moving the first point re-measures in place,
 // without touching the heap, which lets a tween build the path when it is created and fix its start
-// only when its delay has elapsed.
+// only when its delay has elapsed. A path can be built in the storage of one that is done with
+// (ReleaseStorage), so that a user who keeps such storage makes paths without the heap.
 #include <cstddef>
 #include <vector>
 
@@ -15,6 +16,12 @@ class CatmullRomPath {
     CatmullRomPath() = default;
     // At least one point; each segment is measured with `subdivisionsPerSegment` chords (at least 1).
     CatmullRomPath(std::vector<Vec3> points, int subdivisionsPerSegment);
+    // The same, with the length table in `lengthStorage` (its contents are dropped, its room kept).
+    CatmullRomPath(std::vector<Vec3> points, int subdivisionsPerSegment, std::vector<float> lengthStorage);
+
+    // Hands over the points and the length table, emptied but with their room, and leaves the path
+    // empty.
+    void ReleaseStorage(std::vector<Vec3>& pointStorage, std::vector<float>& lengthStorage);
 
     void SetFirstPoint(Vec3 point);
 

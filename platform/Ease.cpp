@@ -51,10 +51,7 @@ float PowInOut(float t, int power) {
 }
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-    // The endpoints are exact for every curve (Expo and Elastic would miss them by 2^-10 otherwise).
-    if (!(t > 0.f)) return 0.f;
-    if (t >= 1.f) return 1.f;
+float EvaluateInside(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -132,6 +129,6 @@ float Evaluate(Ease ease, float t) {
         case Ease::InOutBounce:
             return t < 0.5f ? (1.f - OutBounce(1.f - 2.f * t)) / 2.f : (1.f + OutBounce(2.f * t - 1.f)) / 2.f;
     }
-    assert(false && "Evaluate: an Ease value outside the enum");
+    assert(false && "EvaluateInside: an Ease value outside the enum");
     return t;
 }

@@ -24,5 +24,23 @@ enum class Ease : std::uint8_t {
 // The ease every tween gets unless it names one.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
-// The eased fraction at time fraction t; t is clamped to [0, 1].
-float Evaluate(Ease ease, float t);
+// The eased fraction at time fraction t strictly between 0 and 1, for the curves that Evaluate does not
+// work out in line.
+float EvaluateInside(Ease ease, float t);
+
+// The eased fraction at time fraction t; t is clamped to [0, 1]. Inline, with the default curve and
+// Linear written out, because the tween engine calls it for tweens on every frame.
+inline float Evaluate(Ease ease, float t) {
+    // The endpoints are exact for every curve (Expo and Elastic would miss them by 2^-10 otherwise);
+    // both written-out curves give exactly 0 and 1 there of themselves.
+    if (ease == Ease::OutQuad || ease == Ease::Linear) {
+        const float low = t > 0.f ? t : 0.f;
+        const float c = low < 1.f ? low : 1.f;
+        if (ease == Ease::Linear) return c;
+        const float u = 1.f - c;
+        return 1.f - u * u;
+    }
+    if (!(t > 0.f)) return 0.f;
+    if (t >= 1.f) return 1.f;
+    return EvaluateInside(ease, t);
+}

@@ -26,6 +26,8 @@ Object::Object() {
     } else {
         registrySlot = static_cast<std::uint32_t>(r.generations.size());
         r.generations.push_back(0);
+        registryGenerations = r.generations.data();
+        registrySlots = r.generations.size();
     }
     registryGeneration = ++r.generations[registrySlot];  // becomes odd: alive
     ++r.live;
@@ -36,11 +38,6 @@ Object::~Object() {
     ++r.generations[registrySlot];  // even: dead; every Ref to this generation now tests false
     r.freeSlots.push_back(registrySlot);
     --r.live;
-}
-
-bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
-    const Registry& r = TheRegistry();
-    return slot < r.generations.size() && r.generations[slot] == generation;
 }
 
 std::size_t Object::LiveCount() { return TheRegistry().live; }

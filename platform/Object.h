@@ -14,8 +14,16 @@ public:
     std::uint32_t RegistrySlot() const { return registrySlot; }
     std::uint32_t RegistryGeneration() const { return registryGeneration; }
 
-    // True while an object with this slot and generation lives.
-    static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
+    // True while an object with this slot and generation lives. Inline: every Ref test and every
+    // tween step asks it.
+    static bool IsAlive(std::uint32_t slot, std::uint32_t generation) {
+        return slot < registrySlots && IsAliveInSlot(slot, generation);
+    }
+    // The same for a slot that has been handed out (as every live object's has): the registry never
+    // shrinks, so such a slot needs no range check.
+    static bool IsAliveInSlot(std::uint32_t slot, std::uint32_t generation) {
+        return registryGenerations[slot] == generation;
+    }
     // Number of live objects (scene objects and components), for leak checks.
     static std::size_t LiveCount();
 
@@ -23,6 +31,11 @@ protected:
     Object();
 
 private:
+    // Where the registry keeps its generations (odd = alive), republished whenever it grows; plain
+    // constant-initialised statics, so a check is two loads and no guard, even before any object exists.
+    static inline const std::uint32_t* registryGenerations = nullptr;
+    static inline std::size_t registrySlots = 0;
+
     std::uint32_t registrySlot;
     std::uint32_t registryGeneration;
 };

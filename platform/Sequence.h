@@ -18,9 +18,9 @@
 // Built before Play(), never changed after. Adding a tween to a sequence that has already ended
 // kills the tween, as the sequence would have.
 #include <cstdint>
-#include <functional>
 
 #include "platform/Tween.h"
+#include "platform/TweenCallback.h"
 
 class Sequence {
   public:
@@ -35,9 +35,9 @@ class Sequence {
     Sequence SetDelay(float seconds) const;
     // `loops` passes in all (-1: for ever).
     Sequence SetLoops(int loops, LoopType type = LoopType::Restart) const;
-    Sequence OnStart(std::function<void()> fn) const;
-    Sequence OnUpdate(std::function<void()> fn) const;
-    Sequence OnComplete(std::function<void()> fn) const;
+    Sequence OnStart(TweenCallback fn) const;
+    Sequence OnUpdate(TweenCallback fn) const;
+    Sequence OnComplete(TweenCallback fn) const;
 
     Sequence Play() const;
     // Stops the sequence and its members where they are; no completion runs.

@@ -6,16 +6,17 @@
 #include "platform/TweenPool.h"
 
 namespace {
-TweenRecord* Live(std::uint32_t index, std::uint32_t generation) {
+// The tween a handle names, if it is still running or waiting.
+TweenWarm* Live(std::uint32_t index, std::uint32_t generation) {
     assert(index != kNoTweenIndex && "Tween: this handle names no tween");
-    TweenRecord* r = TweenPool::Find(index, generation);
-    return r && r->IsAlive() ? r : nullptr;
+    if (!TweenPool::Holds(index, generation)) return nullptr;
+    TweenWarm& w = TweenPool::Warm(index);
+    return w.IsAlive() ? &w : nullptr;
 }
 
-void AssertTimingCanChange(const TweenRecord& r) {
-    assert(r.sequence == kNoTweenIndex &&
-           "Tween: set a tween's delay and loops before adding it to a sequence");
-    (void)r;
+void AssertTimingCanChange(const TweenWarm& w) {
+    assert(!w.member && "Tween: set a tween's delay and loops before adding it to a sequence");
+    (void)w;
 }
 }  // namespace
 
@@ -24,59 +25,66 @@ Tween MakeTweenHandle(std::uint32_t index) {
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    if (TweenRecord* r = Live(index, generation)) {
-        AssertTimingCanChange(*r);
-        assert(r->phase == TweenPhase::Waiting && "Tween: SetDelay on a tween that has already started");
+    if (TweenWarm* w = Live(index, generation)) {
+        AssertTimingCanChange(*w);
+        assert(w->phase == TweenPhase::Waiting && "Tween: SetDelay on a tween that has already started");
         assert(seconds >= 0.f && "Tween: a delay cannot be negative");
-        r->delay = seconds;
+        w->delay = static_cast<double>(seconds);
+        TweenPool::Hot(index).steadyUntil = -kTweenForever;
     }
     return *this;
 }
 
 Tween Tween::SetEase(Ease ease) const {
-    if (TweenRecord* r = Live(index, generation)) r->ease = ease;
-    return *this;
-}
-
-Tween Tween::SetLoops(int loops, LoopType type) const {
-    if (TweenRecord* r = Live(index, generation)) {
-        AssertTimingCanChange(*r);
-        assert((loops >= 1 || loops == -1) &&
-               "Tween: loops is a count of passes (at least 1) or -1 for ever");
-        r->loops = loops;
-        r->loopType = type;
+    if (Live(index, generation)) {
+        TweenPool::Hot(index).ease = ease;
+        TweenPool::Refresh(index);
     }
     return *this;
 }
 
-Tween Tween::OnStart(std::function<void()> fn) const {
-    if (TweenRecord* r = Live(index, generation)) r->onStart = std::move(fn);
+Tween Tween::SetLoops(int loops, LoopType type) const {
+    if (TweenWarm* w = Live(index, generation)) {
+        AssertTimingCanChange(*w);
+        assert((loops >= 1 || loops == -1) &&
+               "Tween: loops is a count of passes (at least 1) or -1 for ever");
+        w->loops = loops;
+        w->loopType = type;
+        TweenPool::Hot(index).steadyUntil = -kTweenForever;
+    }
     return *this;
 }
 
-Tween Tween::OnUpdate(std::function<void()> fn) const {
-    if (TweenRecord* r = Live(index, generation)) r->onUpdate = std::move(fn);
+Tween Tween::OnStart(TweenCallback fn) const {
+    if (Live(index, generation)) TweenPool::At(index).onStart = std::move(fn);
     return *this;
 }
 
-Tween Tween::OnComplete(std::function<void()> fn) const {
-    if (TweenRecord* r = Live(index, generation)) r->onComplete = std::move(fn);
+Tween Tween::OnUpdate(TweenCallback fn) const {
+    if (Live(index, generation)) {
+        TweenPool::At(index).onUpdate = std::move(fn);
+        TweenPool::Refresh(index);
+    }
+    return *this;
+}
+
+Tween Tween::OnComplete(TweenCallback fn) const {
+    if (Live(index, generation)) TweenPool::At(index).onComplete = std::move(fn);
     return *this;
 }
 
 void Tween::Kill() const {
     if (index == kNoTweenIndex) return;
-    if (TweenRecord* r = TweenPool::Find(index, generation)) TweenPool::End(*r, false);
+    if (TweenPool::Holds(index, generation)) TweenPool::End(index, false);
 }
 
 bool Tween::IsActive() const {
     if (index == kNoTweenIndex) return false;
-    const TweenRecord* r = TweenPool::Find(index, generation);
-    return r && r->IsAlive();
+    return TweenPool::Holds(index, generation) && TweenPool::Warm(index).IsAlive();
 }
 
 bool Tween::IsComplete() const {
     if (index == kNoTweenIndex) return false;
-    const TweenRecord* r = TweenPool::Find(index, generation);
-    return r && !r->IsAlive() && r->completed;
+    return TweenPool::Holds(index, generation) && !TweenPool::Warm(index).IsAlive() &&
+           TweenPool::At(index).completed;
 }

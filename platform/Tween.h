@@ -17,9 +17,9 @@
 // writes the end value, then runs OnComplete once. A tween whose target is destroyed ends at its next
 // step without completion.
 #include <cstdint>
-#include <functional>
 
 #include "platform/Ease.h"
+#include "platform/TweenCallback.h"
 
 enum class LoopType : unsigned char {
     Restart,  // every pass runs from the start value to the end
@@ -37,9 +37,11 @@ class Tween {
     // first. Only before the tween joins a sequence.
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
 
-    Tween OnStart(std::function<void()> fn) const;
-    Tween OnUpdate(std::function<void()> fn) const;
-    Tween OnComplete(std::function<void()> fn) const;
+    // Any callable of no arguments; closures up to TweenCallback::kInlineSize bytes are kept without
+    // a heap allocation.
+    Tween OnStart(TweenCallback fn) const;
+    Tween OnUpdate(TweenCallback fn) const;
+    Tween OnComplete(TweenCallback fn) const;
 
     // Stops where it is; no completion runs.
     void Kill() const;

@@ -5,14 +5,6 @@
 
 #include "platform/Transform.h"
 
-namespace {
-// Exact at both ends (a + (b - a) * 1 can miss b by a rounding step).
-template <class T>
-T Lerp(T a, T b, float p) {
-    return a * (1.f - p) + b * p;
-}
-}  // namespace
-
 Vec3 PunchOffset(const PunchDrive& d, float t) {
     if (!(t > 0.f) || t >= 1.f) return Vec3{0.f};
     const float swings = static_cast<float>(d.swings);
@@ -36,7 +28,7 @@ void Capture(PositionDrive& d) {
 
 void Apply(PositionDrive& d, float p) {
     if (d.axis < 0) {
-        const Vec3 v = Lerp(d.from, d.end, p);
+        const Vec3 v = TweenLerp(d.from, d.end, p);
         if (d.world)
             d.transform->SetPosition(v);
         else
@@ -44,7 +36,7 @@ void Apply(PositionDrive& d, float p) {
         return;
     }
     // Write this axis only, so that tweens on the other axes run side by side.
-    const float v = Lerp(d.from[d.axis], d.end[d.axis], p);
+    const float v = TweenLerp(d.from[d.axis], d.end[d.axis], p);
     if (d.world) {
         Vec3 world = d.transform->position();
         world[d.axis] = v;
@@ -54,18 +46,11 @@ void Apply(PositionDrive& d, float p) {
     }
 }
 
-void Capture(ScaleDrive& d) {
-    d.from = d.transform->localScale;
-}
-void Apply(ScaleDrive& d, float p) {
-    d.transform->localScale = Lerp(d.from, d.end, p);
-}
-
 void Capture(AnchorDrive& d) {
     d.from = d.rect->anchoredPosition();
 }
 void Apply(AnchorDrive& d, float p) {
-    d.rect->SetAnchoredPosition(Lerp(d.from, d.end, p));
+    d.rect->SetAnchoredPosition(TweenLerp(d.from, d.end, p));
 }
 
 void Capture(RotateDrive& d) {
@@ -86,7 +71,7 @@ void Apply(RotateDrive& d, float p) {
                 q = glm::normalize(glm::slerp(d.from, d.to, p));  // glm's slerp takes the short arc
             return;
         case RotateMode::FastBeyond360:
-            q = EulerToQuat(Lerp(d.fromEuler, d.euler, p));
+            q = EulerToQuat(TweenLerp(d.fromEuler, d.euler, p));
             return;
         case RotateMode::LocalAxisAdd:
             q = p == 0.f ? d.from : d.from * EulerToQuat(d.euler * p);
@@ -109,28 +94,7 @@ void Apply(PathDrive& d, float p) {
     d.transform->localPosition = d.path.PointAtDistance(p * d.path.Length());
 }
 
-void Capture(ColorDrive& d) {
-    d.from = *d.field;
-}
-void Apply(ColorDrive& d, float p) {
-    *d.field = Lerp(d.from, d.end, p);
-}
-
-void Capture(AlphaDrive& d) {
-    d.from = d.field->a;
-}
-void Apply(AlphaDrive& d, float p) {
-    d.field->a = Lerp(d.from, d.end, p);
-}
-
-void Capture(FloatFieldDrive& d) {
-    d.from = *d.field;
-}
-void Apply(FloatFieldDrive& d, float p) {
-    *d.field = Lerp(d.from, d.end, p);
-}
-
 void Capture(FloatCallbackDrive&) {}
 void Apply(FloatCallbackDrive& d, float p) {
-    if (d.onValue) d.onValue(Lerp(d.from, d.end, p));
+    if (d.onValue) d.onValue(TweenLerp(d.from, d.end, p));
 }

@@ -1,9 +1,10 @@
 #pragma once
-// What a tween writes, one struct per kind: where the value lives, the end the caller asked for, and
-// the start, which Capture reads when the tween's delay has elapsed. Apply(drive, p) writes the value
-// at eased fraction p (0 = start, 1 = end, beyond either for Back and Elastic), landing exactly on
-// the start at 0 and the end at 1. Internal to the tween engine; a drive's raw pointers are only
-// followed while the tween's target Ref (or kept-alive holder) says the target is there.
+// What a tween writes, for the kinds that need more than a lerp of a value in place (those live in
+// TweenHot): where the value lives, the end the caller asked for, and the start, which Capture reads
+// when the tween's delay has elapsed. Apply(drive, p) writes the value at eased fraction p (0 = start,
+// 1 = end, beyond either for Back and Elastic), landing exactly on the start at 0 and the end at 1.
+// Internal to the tween engine; a drive's raw pointers are only followed while the check of the
+// tween's target (or its kept-alive holder) says the target is there.
 #include <functional>
 #include <variant>
 
@@ -14,6 +15,12 @@
 class Transform;
 class RectTransform;
 
+// Exact at both ends (a + (b - a) * 1 can miss b by a rounding step).
+template <class T>
+T TweenLerp(T a, T b, float p) {
+    return a * (1.f - p) + b * p;
+}
+
 // World or local position, whole or one axis.
 struct PositionDrive {
     Transform* transform = nullptr;
@@ -21,12 +28,6 @@ struct PositionDrive {
     int axis = -1;  // -1: all three; otherwise only this coordinate is written
     Vec3 end{0.f};
     Vec3 from{0.f};
-};
-
-struct ScaleDrive {
-    Transform* transform = nullptr;
-    Vec3 end{1.f};
-    Vec3 from{1.f};
 };
 
 struct AnchorDrive {
@@ -60,24 +61,6 @@ struct PathDrive {
     CatmullRomPath path;
 };
 
-struct ColorDrive {
-    Color* field = nullptr;
-    Color end{1.f};
-    Color from{1.f};
-};
-
-struct AlphaDrive {
-    Color* field = nullptr;
-    float end = 1.f;
-    float from = 1.f;
-};
-
-struct FloatFieldDrive {
-    float* field = nullptr;
-    float end = 0.f;
-    float from = 0.f;
-};
-
 // A value handed to a callback; its start is given, not read.
 struct FloatCallbackDrive {
     float from = 0.f;
@@ -89,23 +72,15 @@ struct FloatCallbackDrive {
 Vec3 PunchOffset(const PunchDrive& drive, float t);
 
 void Capture(PositionDrive& d);
-void Capture(ScaleDrive& d);
 void Capture(AnchorDrive& d);
 void Capture(RotateDrive& d);
 void Capture(PunchDrive& d);
 void Capture(PathDrive& d);
-void Capture(ColorDrive& d);
-void Capture(AlphaDrive& d);
-void Capture(FloatFieldDrive& d);
 void Capture(FloatCallbackDrive& d);
 
 void Apply(PositionDrive& d, float p);
-void Apply(ScaleDrive& d, float p);
 void Apply(AnchorDrive& d, float p);
 void Apply(RotateDrive& d, float p);
 void Apply(PunchDrive& d, float p);
 void Apply(PathDrive& d, float p);
-void Apply(ColorDrive& d, float p);
-void Apply(AlphaDrive& d, float p);
-void Apply(FloatFieldDrive& d, float p);
 void Apply(FloatCallbackDrive& d, float p);

@@ -1,126 +1,156 @@
 #include "platform/TweenPool.h"
 
 #include <cassert>
-#include <deque>
 
 #include "platform/Time.h"
 
 namespace {
-struct Pool {
-    std::deque<TweenRecord> records;
-    std::vector<std::uint32_t> freeSlots;
-    std::vector<std::uint32_t> order;
-    std::size_t alive = 0;
-    bool stepping = false;
-};
+using TweenPool::slots;
 
-Pool& P() {
-    static Pool pool;
-    return pool;
+template <class T>
+std::vector<T> TakeSpare(std::vector<std::vector<T>>& spares) {
+    if (spares.empty()) return {};
+    std::vector<T> list = std::move(spares.back());
+    spares.pop_back();
+    return list;
+}
+
+// Keeps the room of a recycled record's lists for the next sequence or path.
+void KeepLists(TweenDriveVariant& drive) {
+    if (auto* timeline = std::get_if<SequenceTimeline>(&drive)) {
+        timeline->members.clear();
+        slots.spareMemberLists.push_back(std::move(timeline->members));
+    } else if (auto* path = std::get_if<PathDrive>(&drive)) {
+        std::vector<Vec3> points;
+        std::vector<float> lengths;
+        path->path.ReleaseStorage(points, lengths);
+        slots.sparePointLists.push_back(std::move(points));
+        slots.spareLengthLists.push_back(std::move(lengths));
+    }
 }
 
 void Recycle(std::uint32_t index) {
-    TweenRecord& r = P().records[index];
+    TweenHot& h = TweenPool::Hot(index);
+    TweenRecord& r = TweenPool::At(index);
     // Let go of what the tween held (closures, kept-alive holders, path tables) now, not at reuse.
-    r.phase = TweenPhase::Free;
+    TweenPool::Warm(index).phase = TweenPhase::Free;
+    h.step = kLongStep;
+    h.hasTarget = false;
+    h.field = nullptr;
     r.onStart = nullptr;
     r.onUpdate = nullptr;
     r.onComplete = nullptr;
     r.keepAlive.reset();
-    r.target = nullptr;
+    KeepLists(r.drive);
     r.drive = std::monostate{};
-    P().freeSlots.push_back(index);
+    slots.freeSlots.push_back(index);
 }
 }  // namespace
 
 std::uint32_t TweenPool::Create() {
-    Pool& p = P();
     std::uint32_t index;
-    if (!p.freeSlots.empty()) {
-        index = p.freeSlots.back();
-        p.freeSlots.pop_back();
+    if (!slots.freeSlots.empty()) {
+        index = slots.freeSlots.back();
+        slots.freeSlots.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(p.records.size());
-        p.records.emplace_back();
-        // Room for every slot to be freed in one tween phase without growing the free list then.
-        p.freeSlots.reserve(p.records.size());
+        index = slots.size++;
+        if ((index >> kBlockBits) >= slots.blocks.size()) {
+            slots.blocks.push_back(std::make_unique<Block>());
+            // Room for every slot to be freed in one tween phase without growing the free list then.
+            slots.freeSlots.reserve(slots.blocks.size() * kBlockSize);
+        }
     }
-    TweenRecord& r = p.records[index];
+    TweenHot& h = Hot(index);
+    TweenWarm& w = Warm(index);
+    TweenRecord& r = At(index);
     const std::uint32_t generation = r.generation + 1;
+    h = TweenHot{};
+    w = TweenWarm{};
     r = TweenRecord{};
     r.generation = generation;
-    r.phase = TweenPhase::Waiting;
+    h.index = index;
+    w.phase = TweenPhase::Waiting;
     r.bornFrame = Time::frameCount();
-    r.bornTime = Time::time();
-    p.order.push_back(index);
-    ++p.alive;
+    w.bornTime = Time::time();
+    slots.order.push_back(&h);
+    ++slots.alive;
     return index;
 }
 
-TweenRecord& TweenPool::At(std::uint32_t index) {
-    assert(index < P().records.size() && "TweenPool: slot out of range");
-    return P().records[index];
+std::vector<SequenceMember> TweenPool::TakeMemberList() {
+    return TakeSpare(slots.spareMemberLists);
+}
+std::vector<Vec3> TweenPool::TakePointList() {
+    return TakeSpare(slots.sparePointLists);
+}
+std::vector<float> TweenPool::TakeLengthList() {
+    return TakeSpare(slots.spareLengthLists);
 }
 
-TweenRecord* TweenPool::Find(std::uint32_t index, std::uint32_t generation) {
-    if (index >= P().records.size()) return nullptr;
-    TweenRecord& r = P().records[index];
-    return r.generation == generation ? &r : nullptr;
-}
-
-void TweenPool::End(TweenRecord& r, bool completed) {
-    if (!r.IsAlive()) return;
-    r.phase = TweenPhase::Ended;
+void TweenPool::End(std::uint32_t index, bool completed) {
+    TweenWarm& w = Warm(index);
+    if (!w.IsAlive()) return;
+    TweenRecord& r = At(index);
+    w.phase = TweenPhase::Ended;
+    Hot(index).step = kLongStep;
     r.completed = completed;
-    --P().alive;
-    if (auto* timeline = std::get_if<SequenceTimeline>(&r.drive)) {
-        for (const SequenceMember& m : timeline->members) {
-            TweenRecord& member = P().records[m.index];
+    --slots.alive;
+    slots.needsCompact = true;
+    if (w.isSequence) {
+        for (const SequenceMember& m : std::get<SequenceTimeline>(r.drive).members) {
             // A member that reached its end counts as complete even though its sequence was cut short.
-            End(member, completed || member.reachedEnd);
+            End(m.index, completed || At(m.index).reachedEnd);
         }
     }
 }
 
-const std::vector<std::uint32_t>& TweenPool::Order() {
-    return P().order;
+void TweenPool::Refresh(std::uint32_t index) {
+    TweenHot& h = Hot(index);
+    const TweenWarm& w = Warm(index);
+    if (w.phase != TweenPhase::Running || w.member || w.isSequence || At(index).onUpdate) {
+        h.step = kLongStep;
+        return;
+    }
+    const EaseShape shape = h.ease == Ease::OutQuad  ? EaseShape::OutQuad
+                            : h.ease == Ease::Linear ? EaseShape::Linear
+                                                     : EaseShape::Other;
+    h.step = PlainStep(w.value, shape, h.hasTarget);
 }
 
 void TweenPool::Compact() {
-    Pool& p = P();
+    if (!slots.needsCompact) return;
+    slots.needsCompact = false;
+    std::vector<TweenHot*>& order = slots.order;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < p.order.size(); ++i) {
-        const std::uint32_t index = p.order[i];
-        TweenRecord& r = p.records[index];
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        TweenHot& h = *order[i];
+        const std::uint32_t index = h.index;
+        const TweenWarm& w = Warm(index);
         // A sequence's members are stepped and recycled by the sequence.
-        if (r.sequence != kNoTweenIndex) continue;
-        if (r.phase == TweenPhase::Ended) {
-            if (auto* timeline = std::get_if<SequenceTimeline>(&r.drive))
-                for (const SequenceMember& m : timeline->members) Recycle(m.index);
+        if (w.member) continue;
+        if (w.phase == TweenPhase::Ended) {
+            if (w.isSequence)
+                for (const SequenceMember& m : std::get<SequenceTimeline>(At(index).drive).members)
+                    Recycle(m.index);
             Recycle(index);
             continue;
         }
-        p.order[kept++] = index;
+        order[kept++] = &h;
     }
-    p.order.resize(kept);
+    order.resize(kept);
 }
 
 void TweenPool::Clear() {
-    assert(!P().stepping && "TweenPool: the tweens cannot be cleared from inside a tween callback");
+    assert(!slots.stepping && "TweenPool: the tweens cannot be cleared from inside a tween callback");
     // Keep the generations, so that handles from before the clear stay stale.
-    for (std::uint32_t i = 0; i < P().records.size(); ++i) {
-        TweenRecord& r = P().records[i];
-        if (r.phase == TweenPhase::Free) continue;
-        if (r.IsAlive()) r.phase = TweenPhase::Ended;
+    for (std::uint32_t i = 0; i < slots.size; ++i) {
+        TweenWarm& w = Warm(i);
+        if (w.phase == TweenPhase::Free) continue;
+        if (w.IsAlive()) w.phase = TweenPhase::Ended;
         Recycle(i);
     }
-    P().order.clear();
-    P().alive = 0;
-}
-
-std::size_t TweenPool::AliveCount() {
-    return P().alive;
-}
-bool& TweenPool::Stepping() {
-    return P().stepping;
+    slots.order.clear();
+    slots.alive = 0;
+    slots.lastStepTime = -kTweenForever;
+    slots.needsCompact = false;
 }
