@@ -21,15 +21,13 @@
 #include "platform/Camera.h"
 #include "platform/EventSystem.h"
 #include "platform/Input.h"
-#include "platform/Invoke.h"
 #include "platform/Physics.h"
 #include "platform/RectTransformUtility.h"
-#include "platform/Routine.h"
 #include "platform/Screen.h"
-#include "platform/Task.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/TweenManager.h"
+#include "platform/World.h"
 
 std::string ToString(const ColorList& colors) {
     std::string text = "[";
@@ -321,9 +319,7 @@ bool Autoplay::Quiet() {
     ++waitFrames;
     const double now = Time::time();
     const GameState state = controller->currentState();
-    const bool busy = RoutineScheduler::RunningCount() > 0 || TaskScheduler::PendingCount() > 0 ||
-                      InvokeScheduler::PendingCount() > 0 ||
-                      (state != GameState::Playing && state != GameState::GameOver);
+    const bool busy = World::HasPendingWork() || (state != GameState::Playing && state != GameState::GameOver);
     const std::size_t tweens = TweenManager::ActiveCount();
     if (busy || tweens != lastTweens) quietSince = now;
     lastTweens = tweens;

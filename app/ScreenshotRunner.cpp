@@ -20,9 +20,6 @@
 #include "app/SceneLighting.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
-#include "platform/Invoke.h"
-#include "platform/Routine.h"
-#include "platform/Task.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -110,10 +107,7 @@ public:
     bool UntilQuiet() {
         if (!UntilPlaying("the game did not come back to play")) return false;
         return StepUntil(
-            [this] {
-                return RoutineScheduler::RunningCount() == 0 && TaskScheduler::PendingCount() == 0 &&
-                       InvokeScheduler::PendingCount() == 0;
-            },
+            [] { return !World::HasPendingWork(); },
             kPatience, "the table did not come to rest");
     }
 

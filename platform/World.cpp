@@ -108,6 +108,11 @@ void World::Reset() {
 void World::SetInputPhase(std::function<void()> phase) { W().inputPhase = std::move(phase); }
 void World::SetDrawPhase(std::function<void()> phase) { W().drawPhase = std::move(phase); }
 std::size_t World::ObjectCount() { return W().objects.size(); }
+
+bool World::HasPendingWork() {
+    return RoutineScheduler::RunningCount() > 0 || TaskScheduler::PendingCount() > 0 ||
+           InvokeScheduler::PendingCount() > 0;
+}
 const std::vector<Transform*>& World::Roots() { return W().roots; }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {

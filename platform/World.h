@@ -29,6 +29,9 @@ public:
     static void SetDrawPhase(std::function<void()> phase);
 
     static std::size_t ObjectCount();
+    // True while a routine, a task or a delayed call is still waiting to run (tweens aside, since a
+    // level's endless hint blinks never end).
+    static bool HasPendingWork();
     // Root transforms in creation order (children are reached through them).
     static const std::vector<Transform*>& Roots();
 

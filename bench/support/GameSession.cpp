@@ -11,11 +11,8 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Input.h"
-#include "platform/Invoke.h"
 #include "platform/LocalAnalytics.h"
-#include "platform/Routine.h"
 #include "platform/Settings.h"
-#include "platform/Task.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -81,8 +78,7 @@ bool GameSession::Settle(int maxFrames) const {
     std::size_t lastTweens = TweenManager::ActiveCount();
     int quiet = 0;
     for (int i = 0; i < maxFrames; ++i) {
-        const bool busy = RoutineScheduler::RunningCount() > 0 || TaskScheduler::PendingCount() > 0 ||
-                          InvokeScheduler::PendingCount() > 0;
+        const bool busy = World::HasPendingWork();
         const std::size_t tweens = TweenManager::ActiveCount();
         quiet = (!busy && tweens == lastTweens) ? quiet + 1 : 0;
         lastTweens = tweens;

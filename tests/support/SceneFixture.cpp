@@ -17,13 +17,10 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
-#include "platform/Invoke.h"
 #include "platform/RectTransformUtility.h"
-#include "platform/Routine.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
-#include "platform/Task.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
 
@@ -101,8 +98,7 @@ bool SceneTest::Settle(float maxSeconds) {
     std::size_t lastTweens = TweenManager::ActiveCount();
     int quiet = 0;
     for (int i = 0; i < maxFrames; ++i) {
-        const bool busy = RoutineScheduler::RunningCount() > 0 || TaskScheduler::PendingCount() > 0 ||
-                          InvokeScheduler::PendingCount() > 0;
+        const bool busy = World::HasPendingWork();
         const std::size_t tweens = TweenManager::ActiveCount();
         quiet = (!busy && tweens == lastTweens) ? quiet + 1 : 0;
         lastTweens = tweens;
