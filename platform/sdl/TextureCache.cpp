@@ -4,6 +4,7 @@
 
 #include "platform/Sprite.h"
 #include "platform/sdl/GlApi.h"
+#include "platform/sdl/MipChain.h"
 #include "platform/sdl/QuadBatch.h"
 #include "platform/sdl/TextRaster.h"
 
@@ -19,7 +20,11 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* pixels, bool mipma
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        const std::vector<MipLevel> levels = MipLevelsBelow(width, height, pixels);
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, levels[i].rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

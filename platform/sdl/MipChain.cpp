@@ -1,0 +1,58 @@
+#include "platform/sdl/MipChain.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+// The source rows or columns that destination index `i` of `count` covers: 2, or 3 for the last
+// one when the source side is odd (and 1 when the source side is 1).
+void Span(int i, int count, int source, int& first, int& last) {
+    first = std::min(2 * i, source - 1);
+    last = std::min(2 * i + 1, source - 1);
+    if (i == count - 1) last = source - 1;
+}
+
+}  // namespace
+
+MipLevel HalveRgba(int width, int height, const std::uint8_t* rgba) {
+    MipLevel level;
+    if (width <= 0 || height <= 0 || rgba == nullptr) return level;
+    level.width = std::max(1, width / 2);
+    level.height = std::max(1, height / 2);
+    level.rgba.resize(static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4u);
+    const auto at = [&](int x, int y) { return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u; };
+    std::uint8_t* out = level.rgba.data();
+    for (int y = 0; y < level.height; ++y) {
+        int y0 = 0, y1 = 0;
+        Span(y, level.height, height, y0, y1);
+        for (int x = 0; x < level.width; ++x) {
+            int x0 = 0, x1 = 0;
+            Span(x, level.width, width, x0, x1);
+            unsigned sum[4] = {0, 0, 0, 0};
+            const unsigned n = static_cast<unsigned>((y1 - y0 + 1) * (x1 - x0 + 1));
+            for (int sy = y0; sy <= y1; ++sy)
+                for (int sx = x0; sx <= x1; ++sx) {
+                    const std::uint8_t* p = rgba + at(sx, sy);
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                }
+            for (int c = 0; c < 4; ++c) *out++ = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    return level;
+}
+
+std::vector<MipLevel> MipLevelsBelow(int width, int height, const std::uint8_t* rgba) {
+    std::vector<MipLevel> levels;
+    int w = width, h = height;
+    const std::uint8_t* pixels = rgba;
+    while ((w > 1 || h > 1) && pixels != nullptr) {
+        MipLevel next = HalveRgba(w, h, pixels);
+        if (next.rgba.empty()) break;
+        levels.push_back(std::move(next));
+        w = levels.back().width;
+        h = levels.back().height;
+        pixels = levels.back().rgba.data();
+    }
+    return levels;
+}
