@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <future>
+#include <system_error>
 #include <memory>
 
 #include "LevelValidation.h"
@@ -53,10 +55,15 @@ std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, 
         error = read.error;
         return std::nullopt;
     }
-    for (const LevelFileText& file : read.files) {
+    for (LevelFileText& file : read.files) {
+        // Read once: the catalogue takes the record rather than the text.
+        auto level = std::make_shared<LevelData>();
         const std::vector<std::string> problems =
-            CheckLevelText(file.fileName, file.text, TrayTemplate::kSlotCount, Palette::Count());
-        if (problems.empty()) continue;
+            CheckLevelText(file.fileName, file.text, TrayTemplate::kSlotCount, Palette::Count(), *level);
+        if (problems.empty()) {
+            file.read = std::move(level);
+            continue;
+        }
         // The first problem says where to look; the levelcheck tool lists them all.
         error = "cannot play the level files in \"" + folder.string() + "\": " + problems.front();
         if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more; see levelcheck)";
@@ -76,6 +83,17 @@ int RunApp(const AppOptions& options) {
         return Fail("--level " + std::to_string(*options.level) + ": there are " + std::to_string(levelCount) +
                     " levels, 0 to " + std::to_string(levelCount - 1));
 
+    // The pictures are painted while the window opens, on a second core where there is one: they
+    // need nothing of the window. Waited for on every way out of here.
+    std::future<void> pictures;
+    if (!options.flatDemo) {
+        try {
+            pictures = std::async(std::launch::async, PaintScenePictures);
+        } catch (const std::system_error&) {
+            // No thread to be had: the scene paints them itself.
+        }
+    }
+
     std::unique_ptr<Backend> backend = options.screenshotFile ? MakeScreenshotBackend()
                                        : options.headless     ? MakeHeadlessBackend()
                                                               : MakeWindowBackend();
@@ -90,6 +108,7 @@ int RunApp(const AppOptions& options) {
     sceneOptions.levelIndex = options.level.value_or(-1);
     sceneOptions.showFps = options.fps;
     sceneOptions.mute = options.mute;
+    if (pictures.valid()) pictures.get();
     Scene scene = options.flatDemo ? FlatDemo::BuildFlatDemoScene() : BuildScene(sceneOptions);
     GameObject::Create("Controls")->AddComponent<MuteKey>()->muted = options.mute;
     const Ref<Autoplay> autoplay = options.autoplay ? StartAutoplay(scene, options.count) : Ref<Autoplay>();

@@ -55,6 +55,11 @@ struct Scene {
     std::vector<Prefab> cakeTemplates;
 };
 
+// Paints every picture the scene shows, once per run. Pictures need neither the World nor a
+// window, so the app runs this on a thread of its own while its window opens; BuildScene calls it
+// too and, for a picture still being painted elsewhere, waits for it.
+void PaintScenePictures();
+
 // Everything starts on the World's next frame: the controller's start reads the catalogue and waits
 // for the analytics service before it builds the first level.
 Scene BuildScene(const SceneOptions& options);

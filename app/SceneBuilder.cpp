@@ -54,6 +54,16 @@ void BuildCanvas(Scene& scene, const SceneOptions& options) {
     scene.hud = BuildHud(*object->rectTransform(), options.showFps);
 }
 
+// Painted once per run: pictures are never changed once shown.
+const std::vector<std::shared_ptr<Sprite>>& UnlockPictures() {
+    static const std::vector<std::shared_ptr<Sprite>> pictures = [] {
+        std::vector<std::shared_ptr<Sprite>> painted;
+        for (int color : kUnlockColors) painted.push_back(Pictures::WholeCake(Palette::Style(color)));
+        return painted;
+    }();
+    return pictures;
+}
+
 void BuildModel(Scene& scene, const SceneOptions& options) {
     GameObject* object = GameObject::Create("Model");
     auto* model = object->AddComponent<ModelManager>();
@@ -63,13 +73,7 @@ void BuildModel(Scene& scene, const SceneOptions& options) {
     }
     scene.cakeTemplates = CakeTemplates::MakeAll();
     model->contentsTemplates = scene.cakeTemplates;
-    // Painted once per run: pictures are never changed once shown.
-    static const std::vector<std::shared_ptr<Sprite>> unlockPictures = [] {
-        std::vector<std::shared_ptr<Sprite>> pictures;
-        for (int color : kUnlockColors) pictures.push_back(Pictures::WholeCake(Palette::Style(color)));
-        return pictures;
-    }();
-    model->unlockImages = unlockPictures;
+    model->unlockImages = UnlockPictures();
     model->levelsFromFiles = options.levels;
     scene.model = model;
 }
@@ -134,9 +138,15 @@ void BuildController(Scene& scene, const SceneOptions& options) {
 
 }  // namespace
 
-Scene BuildScene(const SceneOptions& options) {
-    // Every picture now, while the scene is made, rather than in the frame that first shows it.
+void PaintScenePictures() {
     Pictures::PaintAll();
+    UnlockPictures();
+}
+
+Scene BuildScene(const SceneOptions& options) {
+    // Every picture now, while the scene is made, rather than in the frame that first shows it
+    // (at once, when the app has painted them already).
+    PaintScenePictures();
     Scene scene;
     BuildCamera(scene);
     BuildCanvas(scene, options);

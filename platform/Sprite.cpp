@@ -1,11 +1,13 @@
 #include "platform/Sprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
 namespace {
-std::uint64_t nextSerial = 1;
+// Pictures may be painted on a worker thread while the main thread makes sprites of its own.
+std::atomic<std::uint64_t> nextSerial{1};
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 }  // namespace

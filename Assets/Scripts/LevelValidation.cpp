@@ -78,15 +78,20 @@ std::vector<std::string> ValidateLevel(const LevelData& level, int traySlotCount
 
 std::vector<std::string> CheckLevelText(std::string_view fileName, std::string_view text, int traySlotCount,
                                         int styleColorCount) {
-    const std::string name(fileName);
     LevelData level;
+    return CheckLevelText(fileName, text, traySlotCount, styleColorCount, level);
+}
+
+std::vector<std::string> CheckLevelText(std::string_view fileName, std::string_view text, int traySlotCount,
+                                        int styleColorCount, LevelData& read) {
+    const std::string name(fileName);
     try {
-        level = ReadLevelJson(text);
+        read = ReadLevelJson(text);
     } catch (const LevelFormatError& e) {
         // A syntax error already reads "line:column: ..."; glue it to the name as compilers do.
         return {name + (e.HasPlace() ? ":" : ": ") + e.what()};
     }
-    std::vector<std::string> errors = ValidateLevel(level, traySlotCount, styleColorCount);
+    std::vector<std::string> errors = ValidateLevel(read, traySlotCount, styleColorCount);
     for (std::string& error : errors) error = name + ": " + error;
     return errors;
 }

@@ -31,3 +31,7 @@ std::vector<std::string> ValidateLevel(const LevelData& level, int traySlotCount
 // A text that cannot be read gives exactly one message; an empty list means the file is valid.
 std::vector<std::string> CheckLevelText(std::string_view fileName, std::string_view text, int traySlotCount,
                                         int styleColorCount);
+// The same, keeping what was read: `read` holds the level when the result is empty (and is left as
+// it was when the text cannot be read).
+std::vector<std::string> CheckLevelText(std::string_view fileName, std::string_view text, int traySlotCount,
+                                        int styleColorCount, LevelData& read);

@@ -41,11 +41,19 @@ void ModelManager::OnDestroy() {
 
 std::vector<std::string> ModelManager::BuildLevelsData() {
     for (const LevelFileText& file : levelsFromFiles) {
-        std::vector<std::string> errors = CheckLevelText(file.fileName, file.text, TRAY_SLOT_COUNT, StyleColorCount());
         // The game's rules assume valid levels and check nothing while playing, so a bad file stops
         // the catalogue here rather than fail somewhere in the middle of a level.
+        if (file.read) {
+            std::vector<std::string> errors = ValidateLevel(*file.read, TRAY_SLOT_COUNT, StyleColorCount());
+            for (std::string& error : errors) error = file.fileName + ": " + error;
+            if (!errors.empty()) return errors;
+            levelsData.push_back(file.read->DeepCopy());
+            continue;
+        }
+        LevelData level;
+        std::vector<std::string> errors = CheckLevelText(file.fileName, file.text, TRAY_SLOT_COUNT, StyleColorCount(), level);
         if (!errors.empty()) return errors;
-        levelsData.push_back(ReadLevelJson(file.text));
+        levelsData.push_back(std::move(level));
     }
     for (const int level : UNLOCK_LEVELS) unlocksIndexList.push_back(level);
     return {};

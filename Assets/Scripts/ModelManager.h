@@ -17,10 +17,13 @@
 
 class Sprite;
 
-// One level file as the scene hands it over: a name for messages and the text.
+// One level file as the scene hands it over: a name for messages and the text, and, when whoever
+// read the file has already read the text into a record, that record, so the catalogue need not
+// read it again (it still checks the record against the game's rules).
 struct LevelFileText {
     std::string fileName;
     std::string text;
+    std::shared_ptr<const LevelData> read = nullptr;
 };
 
 class ModelManager : public Behaviour {

@@ -46,6 +46,13 @@ TEST(LevelValidation, AValidLevelHasNoErrors) {
         "tiles": [{"id": 1, "level": 2, "position": {"x": 0.5, "y": 7}, "unitColors": [0, -1, 4]}],
         "deckTiles": [{"id": 2, "unitColors": [1, 1, 1]}]})";
     EXPECT_EQ(CheckLevelText("good.json", text, SLOTS, COLOURS), std::vector<std::string>{});
+
+    // The reading kept: the very record the text reads as; a text that cannot be read leaves it be.
+    LevelData read;
+    EXPECT_EQ(CheckLevelText("good.json", text, SLOTS, COLOURS, read), std::vector<std::string>{});
+    EXPECT_TRUE(read.SameAs(ReadLevelJson(text)));
+    EXPECT_EQ(CheckLevelText("broken.json", "{", SLOTS, COLOURS, read).size(), 1u);
+    EXPECT_EQ(read.numDocks, 4);
 }
 
 // One fixture file per broken rule, read and checked the way the catalogue and levelcheck do.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -160,6 +161,31 @@ TEST_F(ModelManagerTest, ALevelBreakingARuleNamesTheTrayAndTheStyles) {
     model->levelsFromFiles.erase(model->levelsFromFiles.begin());
     EXPECT_EQ(model->BuildLevelsData(),
               std::vector<std::string>{"slots.json: tileUnits is 2, must be 3 (the slots of a tray)"});
+}
+
+// A record read ahead of the catalogue is taken as it stands (its text is not read again), copied
+// so the catalogue shares nothing with it, and still held to the game's rules.
+TEST_F(ModelManagerTest, ARecordReadAheadIsTakenAndStillChecked) {
+    LevelFileText ahead = Level("ahead.json", "not read again");
+    auto record = std::make_shared<LevelData>(ReadLevelJson(R"({"tileUnits": 3, "seed": 11,
+        "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"));
+    ahead.read = record;
+    model->levelsFromFiles = {ahead, Level("b.json", R"({"tileUnits": 3, "seed": 12})")};
+    ASSERT_EQ(model->BuildLevelsData(), std::vector<std::string>{});
+    ASSERT_EQ(model->levelsData.size(), 2u);
+    EXPECT_TRUE(model->levelsData[0].SameAs(*record));
+    EXPECT_NE(model->levelsData[0].tiles[0].unitColors, record->tiles[0].unitColors);
+    EXPECT_EQ(model->levelsData[1].seed, 12);
+
+    auto breaksARule = std::make_shared<LevelData>(ReadLevelJson(R"({"tileUnits": 3,
+        "tiles": [{"id": 4, "unitColors": [0, 7, 1]}]})"));
+    LevelFileText bad = Level("bad.json", "not read either");
+    bad.read = breaksARule;
+    model->levelsData.clear();
+    model->levelsFromFiles = {bad};
+    EXPECT_EQ(model->BuildLevelsData(),
+              std::vector<std::string>{"bad.json: tray 4 (tiles[0]): colour in slot 1 is 7, must be -1 (empty) or 0 to 2"});
+    EXPECT_TRUE(model->levelsData.empty());
 }
 
 TEST_F(ModelManagerTest, GetLevelDataHandsOutIndependentCopies) {
