@@ -10,6 +10,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Screen.h"
 #include "platform/sdl/CanvasBatch.h"
+#include "platform/sdl/EdgeSmoother.h"
 #include "platform/sdl/FrameScene.h"
 #include "platform/sdl/GlApi.h"
 #include "platform/sdl/GlProgram.h"
@@ -56,6 +57,8 @@ struct Renderer::Impl {
     GlStream worldQuadStream;
     GlStream canvasStream;
     ShadowMap shadowMap;
+    EdgeSmoother smoother;
+    GlDialect dialect{};
     TextureCache textures;
     TextRaster text;
     FrameScene scene;
@@ -105,6 +108,7 @@ const RenderStats& Renderer::LastStats() const { return impl->stats; }
 
 bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string& error) {
     Impl& r = *impl;
+    r.dialect = dialect;
     if (!r.lit.Build("lit", dialect, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
     if (!r.shadow.Build("shadow", dialect, Shaders::kShadowVertex, Shaders::kShadowFragment, error)) return false;
     if (!r.quad.Build("quad", dialect, Shaders::kQuadVertex, Shaders::kQuadFragment, error)) return false;
@@ -134,6 +138,11 @@ bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string&
     return true;
 }
 
+bool Renderer::PrepareEdgeSmoothing(int width, int height) {
+    Impl& r = *impl;
+    return r.ready && r.smoother.Prepare(r.dialect, width, height);
+}
+
 void Renderer::Release() {
     if (!impl) return;
     Impl& r = *impl;
@@ -145,6 +154,7 @@ void Renderer::Release() {
     r.worldQuadStream.Release();
     r.canvasStream.Release();
     r.shadowMap.Release();
+    r.smoother.Release();
     r.textures.Release();
     r.ready = false;
 }
@@ -156,7 +166,10 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
 
     Camera* camera = DrawingCamera();
     const Color background = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.f);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    // The 3D pass draws into the smoother's target when it smooths, and into `framebuffer` else.
+    const bool smoothing = smoothEdges && r.smoother.Prepare(r.dialect, width, height);
+    const unsigned worldFramebuffer = smoothing ? r.smoother.Framebuffer() : framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -209,7 +222,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             r.opaqueStream.Bind();
             r.Draw(GL_TRIANGLES, static_cast<GLsizei>(r.meshes.opaque.indices.size()), true);
             glDisable(GL_POLYGON_OFFSET_FILL);
-            r.shadowMap.End(framebuffer, width, height);
+            r.shadowMap.End(worldFramebuffer, width, height);
             r.stats.shadows = true;
         }
 
@@ -274,6 +287,12 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             r.DrawQuads(r.worldQuads, r.worldQuadStream, viewProjection);
         }
+    }
+
+    if (smoothing) {
+        r.smoother.Apply(framebuffer, width, height);
+        ++r.stats.drawCalls;
+        r.stats.edgesSmoothed = true;
     }
 
     BuildCanvasBatch(r.canvas, &r.text);

@@ -25,6 +25,8 @@ struct RenderStats {
     int particleSystems = 0;
     int canvasRanges = 0;
     bool shadows = false;
+    // The edge filter ran over the 3D view: one draw call more, whatever the scene holds.
+    bool edgesSmoothed = false;
 };
 
 // The light of the 3D pass. Directions are unit vectors in world space.
@@ -55,6 +57,13 @@ public:
 
     // Draws into `framebuffer` (0: the window), `width` x `height` pixels.
     void Render(unsigned framebuffer, int width, int height);
+
+    // Smooths the edges of the 3D pass with a filter (see EdgeSmoother.h) rather than leaving
+    // that to multisampling: for targets without samples. Makes what it needs for that size and
+    // says whether it can; Render then smooths while smoothEdges is set. The target drawn into
+    // needs no depth buffer of its own then.
+    bool PrepareEdgeSmoothing(int width, int height);
+    bool smoothEdges = false;
 
     int LastDrawCalls() const;
     const RenderStats& LastStats() const;

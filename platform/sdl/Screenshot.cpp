@@ -258,6 +258,7 @@ void OffscreenTarget::ReleaseBuffers() {
     FreeTarget(resolveFbo, resolveColor, false, resolveDepth);
     msColorIsTexture = false;
     samples = 0;
+    hasDepth = false;
     width = height = 0;
 }
 
@@ -282,7 +283,7 @@ bool OffscreenTarget::MakeResolver() {
     return true;
 }
 
-bool OffscreenTarget::Create(int w, int h, int wantedSamples, std::string& error) {
+bool OffscreenTarget::Create(int w, int h, int wantedSamples, std::string& error, bool withDepth) {
     ReleaseBuffers();
     if (w <= 0 || h <= 0) {
         error = "a screenshot needs a size of at least 1 x 1 pixels";
@@ -305,23 +306,24 @@ bool OffscreenTarget::Create(int w, int h, int wantedSamples, std::string& error
             GLint maxTextureSamples = 0;
             glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxTextureSamples);
             wanted = std::min(wanted, static_cast<int>(maxTextureSamples));
-            if (!MakeTarget(w, h, wanted, true, true, msFbo, msColor, msDepth)) {
+            if (!MakeTarget(w, h, wanted, true, withDepth, msFbo, msColor, msDepth)) {
                 FreeTarget(msFbo, msColor, true, msDepth);
                 texture = false;
             }
         }
-        if (!texture && !MakeTarget(w, h, wanted, false, true, msFbo, msColor, msDepth))
+        if (!texture && !MakeTarget(w, h, wanted, false, withDepth, msFbo, msColor, msDepth))
             FreeTarget(msFbo, msColor, false, msDepth);
         msColorIsTexture = texture && msFbo != 0;
         if (msFbo != 0) samples = wanted;
     }
-    if (!MakeTarget(w, h, 1, false, msFbo == 0, resolveFbo, resolveColor, resolveDepth)) {
+    if (!MakeTarget(w, h, 1, false, withDepth && msFbo == 0, resolveFbo, resolveColor, resolveDepth)) {
         error = "the GL driver cannot make an off-screen frame buffer";
         ReleaseBuffers();
         return false;
     }
     width = w;
     height = h;
+    hasDepth = withDepth;
     return true;
 }
 

@@ -18,8 +18,10 @@ public:
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     // A width x height target with `samples` samples per pixel (0 or 1: none; more is reduced to
-    // what the driver has). False with `error` when not even a plain target can be made.
-    bool Create(int width, int height, int samples, std::string& error);
+    // what the driver has) and, unless `withDepth` is false, a depth buffer. False with `error`
+    // when not even a plain target can be made.
+    bool Create(int width, int height, int samples, std::string& error, bool withDepth = true);
+    bool HasDepth() const { return hasDepth; }
     void Release();
 
     // The frame buffer to draw into.
@@ -47,6 +49,7 @@ private:
     bool msColorIsTexture = false;
     unsigned msDepth = 0;
     int samples = 0;
+    bool hasDepth = false;
     // Made with the first multisampled target and kept for the ones after it.
     std::unique_ptr<GlProgram> resolver;
     unsigned resolverVertices = 0;

@@ -449,16 +449,22 @@ SdlPixels SdlBackend::RenderToPixels() {
     SDL_GL_MakeCurrent(b.window, b.context);
     const int w = Screen::Width();
     const int h = Screen::Height();
-    if (!b.target || b.target->Width() != w || b.target->Height() != h) {
+    // Edges are smoothed by a filter over the 3D pass where the driver has what it takes: a
+    // software GL pays for every sample of a multisampled target (four times the memory and most of
+    // a screenshot's time), the filter about a tenth of that. Else four samples as before.
+    b.renderer->smoothEdges = b.renderer->PrepareEdgeSmoothing(w, h);
+    const int samples = b.renderer->smoothEdges ? 0 : std::max(b.options.msaaSamples, 4);
+    if (!b.target || b.target->Width() != w || b.target->Height() != h || b.target->HasDepth() == b.renderer->smoothEdges) {
         b.target = std::make_unique<OffscreenTarget>();
         std::string why;
-        if (!b.target->Create(w, h, std::max(b.options.msaaSamples, 4), why)) {
+        if (!b.target->Create(w, h, samples, why, /*withDepth=*/!b.renderer->smoothEdges)) {
             b.error = "cannot render a screenshot: " + why;
             b.target.reset();
             return {};
         }
     }
     b.renderer->Render(b.target->Framebuffer(), w, h);
+    b.renderer->smoothEdges = false;
     b.lastDrawCalls = b.renderer->LastDrawCalls();
     return b.target->Read();
 }

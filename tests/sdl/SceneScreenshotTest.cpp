@@ -50,9 +50,10 @@ TEST_F(SceneScreenshotTest, TheFirstLevelsTraysAreDrawnWhereTheyStand) {
         EXPECT_GT(difference.r + difference.g + difference.b, 0.15f) << "tray " << i << " at " << c.x << ", " << c.y;
     }
     // A whole level of trays and cakes, and the 3D part is still the shadow map, the opaque pass,
-    // the blended pass and whatever sprites and particles show; the rest is the HUD's pictures.
+    // the blended pass, whatever sprites and particles show and the edge filter; the rest is the
+    // HUD's pictures.
     EXPECT_GT(stats.opaqueRenderers, 3 * static_cast<int>(trays.size()));
-    EXPECT_LE(stats.drawCalls - stats.canvasRanges, 4) << stats.opaqueRenderers << " opaque renderers";
+    EXPECT_LE(stats.drawCalls - stats.canvasRanges, stats.edgesSmoothed ? 5 : 4) << stats.opaqueRenderers << " opaque renderers";
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "platform/sdl/EdgeSmoother.h"
+
+#include "platform/sdl/GlApi.h"
+
+namespace {
+
+const char* const kVertex = R"(
+out vec2 vUv;
+void main() {
+    // One triangle over the whole target.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragment = R"(
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+
+// How far along an edge the blend reaches, in pixels, and how faint a change is still an edge.
+const float kSpan = 8.0;
+const float kReduceShare = 1.0 / 8.0;
+const float kReduceFloor = 1.0 / 128.0;
+
+float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec3 centre = texture(uFrame, vUv).rgb;
+    float m = Brightness(centre);
+    float nw = Brightness(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = Brightness(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = Brightness(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = Brightness(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lowest = min(m, min(min(nw, ne), min(sw, se)));
+    float highest = max(m, max(max(nw, ne), max(sw, se)));
+
+    // The direction along the edge: across the brightness gradient.
+    vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+    float reduce = max((nw + ne + sw + se) * 0.25 * kReduceShare, kReduceFloor);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
+    along = clamp(along * scale, vec2(-kSpan), vec2(kSpan)) * uTexel;
+
+    vec3 near = 0.5 * (texture(uFrame, vUv - along / 6.0).rgb + texture(uFrame, vUv + along / 6.0).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(uFrame, vUv - along * 0.5).rgb + texture(uFrame, vUv + along * 0.5).rgb);
+    float wideBrightness = Brightness(wide);
+    // A wide blend that leaves the neighbourhood's range crossed another edge: keep the near one.
+    vec3 smoothed = (wideBrightness < lowest || wideBrightness > highest) ? near : wide;
+    // Flat areas (nothing to smooth) keep their exact colour.
+    fragColor = vec4(highest - lowest < kReduceFloor ? centre : smoothed, 1.0);
+}
+)";
+
+}  // namespace
+
+EdgeSmoother::~EdgeSmoother() { Release(); }
+
+void EdgeSmoother::ReleaseTarget() {
+    if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+    if (color != 0) glDeleteTextures(1, &color);
+    if (depth != 0) glDeleteRenderbuffers(1, &depth);
+    framebuffer = color = depth = 0;
+    width = height = 0;
+}
+
+void EdgeSmoother::Release() {
+    ReleaseTarget();
+    program.Release();
+    if (vertices != 0) glDeleteVertexArrays(1, &vertices);
+    vertices = 0;
+    programTried = false;
+}
+
+bool EdgeSmoother::Prepare(GlDialect dialect, int w, int h) {
+    if (w <= 0 || h <= 0) return false;
+    if (!programTried) {
+        programTried = true;
+        std::string error;
+        if (!program.Build("smooth edges", dialect, kVertex, kFragment, error)) return false;
+        frameUniform = program.Uniform("uFrame");
+        texelUniform = program.Uniform("uTexel");
+        // Core profiles draw only with a vertex array bound, even one without attributes.
+        glGenVertexArrays(1, &vertices);
+    }
+    if (!program.Valid()) return false;
+    if (framebuffer != 0 && w == width && h == height) return true;
+
+    ReleaseTarget();
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Linear: the filter samples between texels along the edge.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        ReleaseTarget();
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+void EdgeSmoother::Apply(unsigned target, int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    if (!Ready()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    program.Use();
+    glUniform1i(frameUniform, 0);
+    glUniform2f(texelUniform, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glBindVertexArray(vertices);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}

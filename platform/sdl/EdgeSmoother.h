@@ -1,0 +1,53 @@
+#pragma once
+// EdgeSmoother: takes the stair-steps off the edges of the 3D pass in one full-screen pass, for
+// targets where multisampling costs too much: a software GL stores, clears and resolves every
+// sample, which made four-times multisampling most of the time and memory of a screenshot. The 3D
+// pass draws into the smoother's own target; Apply then writes the smoothed picture into the
+// frame buffer that the canvas is drawn over, so labels and images stay exactly as drawn.
+//
+// The filter follows each pixel's local edge: where the brightness changes across a pixel, it
+// blends along the edge's direction (found from the brightness of the four diagonal neighbours),
+// and keeps the pixel as it is where the blend would leave the range of its neighbourhood.
+//
+// Owns its GL objects; use it with a current context.
+#include <string>
+
+#include "platform/sdl/GlProgram.h"
+
+enum class GlDialect;
+
+class EdgeSmoother {
+public:
+    EdgeSmoother() = default;
+    ~EdgeSmoother();
+    EdgeSmoother(const EdgeSmoother&) = delete;
+    EdgeSmoother& operator=(const EdgeSmoother&) = delete;
+
+    // Makes (or remakes, for a new size) the target of the 3D pass, width x height with a depth
+    // buffer, and the filter program on first use. False when the driver cannot: then draw
+    // without smoothing.
+    bool Prepare(GlDialect dialect, int width, int height);
+    bool Ready() const { return framebuffer != 0 && program.Valid(); }
+    // The 3D pass's frame buffer, once prepared.
+    unsigned Framebuffer() const { return framebuffer; }
+
+    // Writes the smoothed 3D picture over every pixel of `target` (no blending, no depth test) and
+    // leaves `target` bound with its full viewport. A draw call.
+    void Apply(unsigned target, int width, int height);
+
+    void Release();
+
+private:
+    void ReleaseTarget();
+
+    GlProgram program;
+    int frameUniform = -1;
+    int texelUniform = -1;
+    unsigned vertices = 0;
+    unsigned framebuffer = 0;
+    unsigned color = 0;
+    unsigned depth = 0;
+    int width = 0;
+    int height = 0;
+    bool programTried = false;
+};
