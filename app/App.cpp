@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <future>
-#include <system_error>
 #include <memory>
 
 #include "LevelValidation.h"
@@ -72,39 +71,68 @@ std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, 
     return std::move(read.files);
 }
 
+namespace {
+
+struct ReadLevels {
+    std::optional<std::vector<LevelFileText>> files;
+    std::string error;
+};
+
+// The level files read and checked, and the level asked for by --level among them.
+ReadLevels ReadAndCheckLevels(const AppOptions& options) {
+    ReadLevels read;
+    read.files = LoadLevels(options, read.error);
+    if (!read.files) return read;
+    const int levelCount = static_cast<int>(read.files->size());
+    if (options.level && *options.level >= levelCount) {
+        read.error = "--level " + std::to_string(*options.level) + ": there are " + std::to_string(levelCount) +
+                     " levels, 0 to " + std::to_string(levelCount - 1);
+        read.files.reset();
+    }
+    return read;
+}
+
+// Runs `job` on a thread of its own where one can be had, else when its result is asked for.
+template <class Job>
+auto Beside(Job job) {
+    return std::async(std::launch::async | std::launch::deferred, std::move(job));
+}
+
+}  // namespace
+
 int RunApp(const AppOptions& options) {
     Log::SetVerbose(options.verbose);
 
-    std::string error;
-    std::optional<std::vector<LevelFileText>> levels = LoadLevels(options, error);
-    if (!levels) return Fail(error);
-    const int levelCount = static_cast<int>(levels->size());
-    if (options.level && *options.level >= levelCount)
-        return Fail("--level " + std::to_string(*options.level) + ": there are " + std::to_string(levelCount) +
-                    " levels, 0 to " + std::to_string(levelCount - 1));
-
-    // The pictures are painted while the window opens, on a second core where there is one: they
-    // need nothing of the window. Waited for on every way out of here.
-    std::future<void> pictures;
-    if (!options.flatDemo) {
-        try {
-            pictures = std::async(std::launch::async, PaintScenePictures);
-        } catch (const std::system_error&) {
-            // No thread to be had: the scene paints them itself.
-        }
+    // Start-up work that needs no window runs while the backend opens, on a second core where
+    // there is one: the pictures always, and the level files when nothing shows on screen (a
+    // window opens only once the levels are known to be playable). Waited for on every way out.
+    const bool opensWindow = !options.screenshotFile && !options.headless;
+    std::future<ReadLevels> levelsRead;
+    ReadLevels levels;
+    if (opensWindow) {
+        levels = ReadAndCheckLevels(options);
+        if (!levels.files) return Fail(levels.error);
+    } else {
+        levelsRead = Beside([&options] { return ReadAndCheckLevels(options); });
     }
+    std::future<void> pictures;
+    if (!options.flatDemo) pictures = Beside(PaintScenePictures);
 
     std::unique_ptr<Backend> backend = options.screenshotFile ? MakeScreenshotBackend()
                                        : options.headless     ? MakeHeadlessBackend()
                                                               : MakeWindowBackend();
+    std::string error;
+    const bool opened = backend && backend->Open(options, error);
+    if (levelsRead.valid()) levels = levelsRead.get();
+    if (!levels.files) return Fail(levels.error);
     if (!backend) return Fail("this build has no window backend (SDL2 was not found when it was built); run with --headless");
-    if (!backend->Open(options, error)) return Fail(error);
+    if (!opened) return Fail(error);
 
     OpenSettings(options, *backend);
     InstallAnalytics(options);
 
     SceneOptions sceneOptions;
-    sceneOptions.levels = std::move(*levels);
+    sceneOptions.levels = std::move(*levels.files);
     sceneOptions.levelIndex = options.level.value_or(-1);
     sceneOptions.showFps = options.fps;
     sceneOptions.mute = options.mute;

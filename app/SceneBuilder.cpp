@@ -22,6 +22,7 @@
 #include "platform/Canvas.h"
 #include "platform/CanvasScaler.h"
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/MeshShapes.h"
 
 namespace {
@@ -94,8 +95,11 @@ void BuildBoard(Scene& scene, const SceneOptions& options) {
 
     // The table the trays stand on, just behind the lowest layer's plates and the docks' stands.
     static const std::shared_ptr<const Mesh> top = MeshShapes::Box({24.f, 40.f, 0.1f});
-    TemplateKit::MeshChild("Tabletop", nullptr, top, TemplateKit::MakeMaterial("tabletop", ColorFromHex(0x7A4E36), 0.2f),
-                           {0.f, -4.f, -0.88f});
+    GameObject* tabletop = TemplateKit::MeshChild("Tabletop", nullptr, top,
+                                                  TemplateKit::MakeMaterial("tabletop", ColorFromHex(0x7A4E36), 0.2f),
+                                                  {0.f, -4.f, -0.88f});
+    // It only receives shadows: behind everything, it would shade nothing.
+    tabletop->GetComponent<MeshRenderer>()->castShadows = false;
 
     GameObject* deckObject = GameObject::Create("Deck");
     scene.deck = deckObject->AddComponent<Deck3DView>();

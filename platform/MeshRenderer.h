@@ -13,6 +13,9 @@ class MeshRenderer : public Behaviour {
 public:
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<Material> material;
+    // Whether it throws a shadow. A surface that only receives shadows (the table) says no, so
+    // that a view of nothing else needs no shadow pass at all.
+    bool castShadows = true;
 
     // The world-space axis-aligned box around the mesh's local bounds carried through the
     // transform; a box of size 0 at the object's position without a mesh.

@@ -48,6 +48,7 @@ void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const M
     sorted.clear();
 
     const Vec2 reach = halfExtents * 1.25f + Vec2(1.f);
+    bool haveBounds = false;
     for (const MeshRenderer* r : renderers) {
         const Material& material = *r->material;
         const Bounds box = r->bounds();
@@ -61,12 +62,15 @@ void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const M
         const bool nearView = inView.max().x >= -reach.x && inView.min().x <= reach.x && inView.max().y >= -reach.y &&
                               inView.min().y <= reach.y;
         if (!nearView) continue;
-        if (hasCasters) {
+        // The shadow map is fitted around everything opaque near the view, receivers too, so its
+        // depth range reaches the table; a shadow pass is drawn only when something casts.
+        if (haveBounds) {
             casters.Encapsulate(box);
         } else {
             casters = box;
-            hasCasters = true;
+            haveBounds = true;
         }
+        hasCasters = hasCasters || r->castShadows;
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const BlendedEntry& a, const BlendedEntry& b) { return a.depth > b.depth; });
     for (const BlendedEntry& s : sorted) blended.Append(*s.renderer, false);

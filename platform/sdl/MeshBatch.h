@@ -38,7 +38,8 @@ struct MeshList {
 struct MeshBatch {
     MeshList opaque;
     MeshList blended;
-    // The world box around the opaque renderers that can throw a shadow into view.
+    // The world box around the opaque renderers near the view (what the shadow map must take in),
+    // and whether one of them casts a shadow (else no shadow pass is needed).
     Bounds casters;
     bool hasCasters = false;
 

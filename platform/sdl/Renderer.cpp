@@ -73,8 +73,25 @@ struct Renderer::Impl {
             lightColor, shadowMap, shadowEnabled, shadowTexel, shadowStrength;
     } litU{};
     int shadowViewProjection = -1;
+    bool shadowsTried = false;
     int quadMatrix = -1;
     int quadTexture = -1;
+
+    // The shadow pass's program and map, made with the first frame that has something to cast a
+    // shadow (a view of an empty table, such as a level's first frame, needs neither). False,
+    // with one warning, where the driver cannot: the frame is then drawn without shadows.
+    bool ShadowsReady() {
+        if (!shadowsTried) {
+            shadowsTried = true;
+            std::string error;
+            if (!shadow.Build("shadow", dialect, Shaders::kShadowVertex, Shaders::kShadowFragment, error))
+                Log::Warning("renderer: " + error + "; drawing without shadows");
+            else if (!shadowMap.Create(kShadowMapSize))
+                Log::Warning("renderer: no depth textures on this GL driver; drawing without shadows");
+            shadowViewProjection = shadow.Uniform("uLightViewProjection");
+        }
+        return shadow.Valid() && shadowMap.Valid();
+    }
 
     void Draw(GLenum mode, GLsizei count, bool indexed) {
         if (indexed)
@@ -110,7 +127,6 @@ bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string&
     Impl& r = *impl;
     r.dialect = dialect;
     if (!r.lit.Build("lit", dialect, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
-    if (!r.shadow.Build("shadow", dialect, Shaders::kShadowVertex, Shaders::kShadowFragment, error)) return false;
     if (!r.quad.Build("quad", dialect, Shaders::kQuadVertex, Shaders::kQuadFragment, error)) return false;
 
     const GlProgram& lit = r.lit;
@@ -119,7 +135,6 @@ bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string&
               lit.Uniform("uSkyColor"),       lit.Uniform("uGroundColor"),         lit.Uniform("uLightColor"),
               lit.Uniform("uShadowMap"),      lit.Uniform("uShadowEnabled"),       lit.Uniform("uShadowTexel"),
               lit.Uniform("uShadowStrength")};
-    r.shadowViewProjection = r.shadow.Uniform("uLightViewProjection");
     r.quadMatrix = r.quad.Uniform("uMatrix");
     r.quadTexture = r.quad.Uniform("uTexture");
 
@@ -130,7 +145,6 @@ bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string&
     r.worldQuadStream.Create(sizeof(TexVertex), quadLayout, false);
     r.canvasStream.Create(sizeof(TexVertex), quadLayout, false);
 
-    if (!r.shadowMap.Create(kShadowMapSize)) Log::Warning("renderer: no depth textures on this GL driver; drawing without shadows");
 
     std::string fontError;
     if (!r.text.Open(fontPath, fontError)) Log::Warning("renderer: " + fontError + "; labels are not drawn");
@@ -154,6 +168,7 @@ void Renderer::Release() {
     r.worldQuadStream.Release();
     r.canvasStream.Release();
     r.shadowMap.Release();
+    r.shadowsTried = false;
     r.smoother.Release();
     r.textures.Release();
     r.ready = false;
@@ -198,7 +213,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         glFrontFace(frontIsClockwise ? GL_CW : GL_CCW);
 
         Mat4 lightViewProjection(1.f);
-        const bool shadows = lighting.shadows && r.shadowMap.Valid() && r.meshes.hasCasters;
+        const bool shadows = lighting.shadows && r.meshes.hasCasters && !r.meshes.opaque.Empty() && r.ShadowsReady();
         if (!r.meshes.opaque.Empty()) {
             r.opaqueStream.Upload(r.meshes.opaque.vertices.data(), r.meshes.opaque.vertices.size() * sizeof(LitVertex),
                                   r.meshes.opaque.indices.data(), r.meshes.opaque.indices.size());

@@ -371,7 +371,8 @@ bool SdlBackend::Init(const SdlOptions& options) {
 
     b.RefreshGeometry(false);
     b.StartAudio();
-    b.StartControllers();
+    // Nobody holds a game controller to a window nobody sees.
+    if (!options.offscreen) b.StartControllers();
     b.initialized = true;
     Reinstall();
     return true;

@@ -31,8 +31,9 @@ struct SdlOptions {
     // Multisampling of the window's frame buffer; 0 turns it off. Asked for, and dropped when
     // the driver refuses it.
     int msaaSamples = 4;
-    // No visible window: for screenshots on the offscreen video driver or under a display that
-    // should not see a window. The draw phase then draws nothing; RenderScreenshot draws on demand.
+    // No visible window (and no game controllers or their rumble): for screenshots on the
+    // offscreen video driver or under a display that should not see a window. The draw phase then
+    // draws nothing; RenderScreenshot draws on demand.
     bool offscreen = false;
     // No sound device is opened at all (the game is silent without a warning).
     bool noAudio = false;

@@ -158,6 +158,25 @@ TEST_F(RendererTest, ABoxDarkensTheWallBehindItOnTheFarSideFromTheLight) {
     EXPECT_GT(PixelAtWorld(shadowed, inShadow).r, 0.3f);
 }
 
+// A surface that only receives shadows needs no shadow pass while nothing else stands in view;
+// the moment something that casts comes into view, its shadow falls on that surface.
+TEST_F(RendererTest, AReceiverAloneDrawsNoShadowPass) {
+    MakeCamera();
+    MeshRenderer* wall = MakeBox({0.f, 0.f, 2.f}, {9.f, 9.f, 0.2f}, {0.8f, 0.8f, 0.8f, 1.f});
+    wall->castShadows = false;
+    Render();
+    EXPECT_FALSE(backend->renderer()->LastStats().shadows);
+    EXPECT_EQ(backend->LastDrawCalls(), backend->renderer()->LastStats().edgesSmoothed ? 2 : 1);
+
+    MakeBox({0.f, 0.f, 0.f}, Vec3(1.f), {0.8f, 0.3f, 0.3f, 1.f});
+    const SdlPixels shadowed = Render();
+    EXPECT_TRUE(backend->renderer()->LastStats().shadows);
+    backend->renderer()->lighting.shadows = false;
+    const SdlPixels plain = Render();
+    const Vec3 inShadow{0.9f, -1.1f, 1.9f};
+    EXPECT_GT(PixelAtWorld(plain, inShadow).r - PixelAtWorld(shadowed, inShadow).r, 0.08f);
+}
+
 // Without a camera there is no 3D view, but the canvas still draws (a loading screen, say).
 TEST_F(RendererTest, WithoutACameraTheCanvasStillDraws) {
     GameObject* canvasObject = GameObject::CreateUI("Canvas");
