@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SdlApi.h"
 
 namespace {
@@ -20,34 +21,36 @@ bool SdlAudioDevice::Open(std::string& error) {
     if (open) return true;
     // No format changes allowed: the mixer converts for the hardware, and the clips are then
     // converted once, here, to a format known in advance.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        error = Mix_GetError();
+    mix = LoadMixer(error);
+    if (mix == nullptr) return false;
+    if (mix->OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        error = SDL_GetError();
         return false;
     }
     int frequency = 0;
     Uint16 format = 0;
     int channelCount = 0;
-    Mix_QuerySpec(&frequency, &format, &channelCount);
+    mix->QuerySpec(&frequency, &format, &channelCount);
     rate = frequency > 0 ? frequency : 44100;
     outputChannels = channelCount > 0 ? channelCount : 2;
-    Mix_AllocateChannels(kChannels);
+    mix->AllocateChannels(kChannels);
     open = true;
     return true;
 }
 
 void SdlAudioDevice::Close() {
     if (!open) return;
-    Mix_HaltChannel(-1);
+    mix->HaltChannel(-1);
     for (auto& c : converted) FreeChunk(*c);
     converted.clear();
     pending.clear();
     channels = {};
-    Mix_CloseAudio();
+    mix->CloseAudio();
     open = false;
 }
 
 void SdlAudioDevice::FreeChunk(Converted& c) {
-    if (c.chunk != nullptr) Mix_FreeChunk(AsChunk(c.chunk));
+    if (c.chunk != nullptr) mix->FreeChunk(AsChunk(c.chunk));
     c.chunk = nullptr;
     c.samples.clear();
 }
@@ -62,7 +65,7 @@ void SdlAudioDevice::Stop(const AudioSource& source) {
     for (int i = 0; i < kChannels; ++i) {
         Channel& c = channels[static_cast<std::size_t>(i)];
         if (c.source != &source) continue;
-        if (open) Mix_HaltChannel(i);
+        if (open) mix->HaltChannel(i);
         c = Channel{};
     }
 }
@@ -71,7 +74,7 @@ bool SdlAudioDevice::IsPlaying(const AudioSource& source) const {
     for (const Pending& p : pending)
         if (p.source == &source) return true;
     const int channel = ChannelOf(source);
-    return channel >= 0 && open && Mix_Playing(channel) != 0;
+    return channel >= 0 && open && mix->Playing(channel) != 0;
 }
 
 int SdlAudioDevice::ChannelOf(const AudioSource& source) const {
@@ -103,15 +106,15 @@ void SdlAudioDevice::Update() {
         Channel& c = channels[static_cast<std::size_t>(i)];
         if (c.source == nullptr) continue;
         if (!c.alive) {
-            Mix_HaltChannel(i);
+            mix->HaltChannel(i);
             c = Channel{};
             continue;
         }
-        if (Mix_Playing(i) == 0) {
+        if (mix->Playing(i) == 0) {
             c = Channel{};
             continue;
         }
-        Mix_Volume(i, Volume(*c.source));
+        mix->Volume(i, Volume(*c.source));
     }
 }
 
@@ -121,10 +124,10 @@ int SdlAudioDevice::PickChannel(bool music) {
     int oldest = first;
     for (int i = first; i < last; ++i) {
         const Channel& c = channels[static_cast<std::size_t>(i)];
-        if (c.source == nullptr || Mix_Playing(i) == 0) return i;
+        if (c.source == nullptr || mix->Playing(i) == 0) return i;
         if (c.startedAt < channels[static_cast<std::size_t>(oldest)].startedAt) oldest = i;
     }
-    Mix_HaltChannel(oldest);
+    mix->HaltChannel(oldest);
     return oldest;
 }
 
@@ -133,8 +136,8 @@ void SdlAudioDevice::Play(const AudioSource& source) {
     void* chunk = ChunkFor(source.clip, source.EffectivePitch());
     if (chunk == nullptr) return;
     const int channel = PickChannel(source.loop);
-    Mix_Volume(channel, Volume(source));
-    if (Mix_PlayChannel(channel, AsChunk(chunk), source.loop ? -1 : 0) < 0) return;
+    mix->Volume(channel, Volume(source));
+    if (mix->PlayChannelTimed(channel, AsChunk(chunk), source.loop ? -1 : 0, -1) < 0) return;
     channels[static_cast<std::size_t>(channel)] = Channel{&source, Ref<const AudioSource>(&source), ++serial};
 }
 
@@ -151,7 +154,7 @@ void* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip, flo
 
     auto playingChunk = [&](const Converted& c) {
         for (int i = 0; i < kChannels; ++i)
-            if (Mix_Playing(i) != 0 && Mix_GetChunk(i) == c.chunk) return true;
+            if (mix->Playing(i) != 0 && mix->GetChunk(i) == c.chunk) return true;
         return false;
     };
     // Clips that died and conversions not heard for a while are let go, unless still sounding.
@@ -189,7 +192,7 @@ void* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip, flo
         const auto value = static_cast<std::int16_t>(std::lround(s * 32767.f));
         for (std::size_t c = 0; c < channelsOut; ++c) entry->samples[f * channelsOut + c] = value;
     }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry->samples.data()),
+    Mix_Chunk* chunk = mix->QuickLoad_RAW(reinterpret_cast<Uint8*>(entry->samples.data()),
                                          static_cast<Uint32>(entry->samples.size() * sizeof(std::int16_t)));
     if (chunk == nullptr) return nullptr;
     entry->chunk = chunk;

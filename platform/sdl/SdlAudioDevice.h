@@ -17,6 +17,8 @@
 #include "platform/AudioSource.h"
 #include "platform/Object.h"
 
+struct MixerLibrary;
+
 class SdlAudioDevice : public AudioDevice {
 public:
     static constexpr int kEffectChannels = 5;
@@ -72,6 +74,8 @@ private:
     void FreeChunk(Converted& converted);
     int Volume(const AudioSource& source) const;
 
+    // The mixer's functions, loaded by the first Open.
+    const MixerLibrary* mix = nullptr;
     bool open = false;
     int rate = 44100;
     int outputChannels = 2;

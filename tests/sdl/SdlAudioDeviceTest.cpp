@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/Audio.h"
+#include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "sdl/SdlFixture.h"
 
@@ -16,6 +17,10 @@ protected:
         if (IsSkipped()) return;
         device = dynamic_cast<SdlAudioDevice*>(AudioDevice::Current());
         if (device == nullptr) GTEST_SKIP() << "the dummy sound driver did not open here";
+        // An open device has loaded the mixer; the tests look at what it was told.
+        std::string error;
+        mixer = LoadMixer(error);
+        ASSERT_NE(mixer, nullptr) << error;
         AudioListener::Reset();
         device->SetMasterVolume(1.f);
     }
@@ -36,6 +41,7 @@ protected:
     static void Frame() { World::Step(1.f / 60.f); }
 
     SdlAudioDevice* device = nullptr;
+    const MixerLibrary* mixer = nullptr;
 };
 
 TEST_F(SdlAudioDeviceTest, ASourceIsBusyFromPlayUntilItsClipEnds) {
@@ -87,13 +93,13 @@ TEST_F(SdlAudioDeviceTest, VolumeFollowsTheSourceAndTheListenerWhilePlaying) {
     Frame();
     const int channel = device->ChannelOf(*source);
     ASSERT_GE(channel, 0);
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(mixer->Volume(channel, -1), MIX_MAX_VOLUME / 2);
     AudioListener::SetVolume(0.5f);
     Frame();
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(mixer->Volume(channel, -1), MIX_MAX_VOLUME / 4);
     source->mute = true;
     Frame();
-    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    EXPECT_EQ(mixer->Volume(channel, -1), 0);
     EXPECT_TRUE(source->IsPlaying()) << "a muted source is still busy";
     source->Stop();
 }
@@ -111,11 +117,11 @@ TEST_F(SdlAudioDeviceTest, PitchResamplesTheClip) {
         Frame();
         const int channel = device->ChannelOf(*source);
         ASSERT_GE(channel, 0);
-        const Mix_Chunk* chunk = Mix_GetChunk(channel);
+        const Mix_Chunk* chunk = mixer->GetChunk(channel);
         ASSERT_NE(chunk, nullptr);
         int rate = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
+        mixer->QuerySpec(&rate, &format, &channels);
         const auto frames = static_cast<Uint32>(c.frames * static_cast<Uint32>(rate) / 44100u);
         EXPECT_NEAR(static_cast<double>(chunk->alen), frames * 2.0 * channels, 8.0 * channels) << "pitch " << c.pitch;
         source->Stop();
