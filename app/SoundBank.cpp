@@ -16,14 +16,22 @@ using SoundSynth::Note;
 using SoundSynth::Wave;
 
 // A clip to be heard is synthesised; a silent one has the same length and only zeros.
+// The rate of a clip nobody hears: the headless device only times clips, so a silent one need
+// only last as long (to the millisecond, never shorter), not hold 44100 zeros a second.
+constexpr int kSilentRate = 1000;
+
 std::shared_ptr<AudioClip> MakeClip(std::string name, const std::vector<Note>& notes, bool heard) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
-    if (heard)
+    if (heard) {
         clip->samples = SoundSynth::Render(notes);
-    else
-        clip->samples.assign(SoundSynth::SampleCount(notes), 0.f);
-    clip->sampleRate = SoundSynth::kSampleRate;
+        clip->sampleRate = SoundSynth::kSampleRate;
+    } else {
+        const std::size_t frames = SoundSynth::SampleCount(notes);
+        const std::size_t rate = SoundSynth::kSampleRate;
+        clip->samples.assign((frames * kSilentRate + rate - 1) / rate, 0.f);
+        clip->sampleRate = kSilentRate;
+    }
     return clip;
 }
 

@@ -104,8 +104,9 @@ TEST(SoundBank, SilentClipsTakeTheTimeOfTheRealOnes) {
     const auto same = [](const std::shared_ptr<AudioClip>& a, const std::shared_ptr<AudioClip>& b) {
         ASSERT_TRUE(a && b);
         EXPECT_EQ(a->name, b->name);
-        EXPECT_EQ(a->sampleRate, b->sampleRate);
-        EXPECT_EQ(a->samples.size(), b->samples.size()) << a->name;
+        // To the millisecond, and never shorter: a sound's end is timed by its clip.
+        EXPECT_GE(b->length(), a->length()) << a->name;
+        EXPECT_LE(b->length(), a->length() + 0.001f) << a->name;
         EXPECT_EQ(Peak(*b), 0.f) << b->name;
     };
     for (const auto member : {&SoundBank::Clips::menuLoop, &SoundBank::Clips::gameLoop, &SoundBank::Clips::tileFlyUp,
