@@ -95,6 +95,7 @@ unsigned char* CompressForPng(const unsigned char* data, int size, int* outSize,
     constexpr int kMinMatch = 4;
     constexpr int kHashBits = 15;
     constexpr int kProbes = 4;
+    constexpr int kTailInserts = 16;
     const auto length = static_cast<std::size_t>(std::max(size, 0));
     std::vector<int> head(std::size_t{1} << kHashBits, -1);
     std::vector<int> previous(kWindow, -1);
@@ -139,9 +140,11 @@ unsigned char* CompressForPng(const unsigned char* data, int size, int* outSize,
         }
         if (best >= kMinMatch) {
             PutMatch(out, best, distance);
-            // Every place the match covers, so that the next search finds the runs it continues.
+            // The last places the match covers, so that the next search finds the run it continues
+            // (a pixel or a row back); the ones inside a long run would only repeat them.
             const int next = i + best;
-            for (const int hashable = std::min(next, size - kMinMatch + 1); i < hashable; ++i) insert(i);
+            const int hashable = std::min(next, size - kMinMatch + 1);
+            for (i = std::max(i, hashable - kTailInserts); i < hashable; ++i) insert(i);
             i = next;
         } else {
             PutSymbol(out, data[i]);
