@@ -9,7 +9,6 @@
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
-#include "platform/SpriteShapes.h"
 #include "platform/Text.h"
 
 namespace {
@@ -22,7 +21,7 @@ using TemplateKit::UIChild;
 // for them when they are made, with the scene, so that no frame of play paints.
 struct HudPictures {
     std::shared_ptr<const Sprite> disc = Pictures::Disc();
-    std::shared_ptr<const Sprite> badge = SpriteShapes::RoundedRect(190, 55, 25);
+    std::shared_ptr<const Sprite> badge = Pictures::Badge();
     std::shared_ptr<const Sprite> tray = Pictures::TrayIcon();
     std::shared_ptr<const Sprite> star = Pictures::Star();
     std::shared_ptr<const Sprite> plate = Pictures::PlateIcon();

@@ -16,7 +16,6 @@
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
-#include "platform/SpriteShapes.h"
 #include "platform/Text.h"
 
 namespace {
@@ -35,12 +34,6 @@ const Color kInk = ColorFromHex(0x4A2E1F);
 
 GameObject* Layer(const char* name, Transform& parent) { return UIChild(name, &parent, {0.f, 0.f}, kFullScreen); }
 
-// The ground of both HUD rows: one picture for the two (each instance of the row template below
-// would otherwise paint and upload its own).
-const std::shared_ptr<const Sprite>& RowPanel() {
-    static const std::shared_ptr<const Sprite> panel = SpriteShapes::RoundedRect(240, 55, 24);
-    return panel;
-}
 
 // A row of slots with its label above it. The flying plate must hang four levels below the HUD
 // layer, so the plates row puts it under a frame of its own.
@@ -49,7 +42,7 @@ RowView* BuildRow(const char* name, const char* label, Transform& hud, Vec2 at, 
     GameObject* row = UIChild(name, &hud, at, {480.f, 150.f});
     auto* view = row->AddComponent<RowView>();
     GameObject* panel = UIChild("Panel", &row->transform(), {0.f, 0.f}, {480.f, 110.f});
-    AddImage(panel, RowPanel(), kPanel);
+    AddImage(panel, Pictures::RowPanel(), kPanel);
     AddText(UIChild("Label", &row->transform(), {0.f, 76.f}, {480.f, 44.f}), label, 34);
     GameObject* slots = UIChild("Slots", &panel->transform(), {0.f, 0.f}, {460.f, 100.f});
     view->indicationsHolder = &slots->transform();
@@ -120,13 +113,13 @@ void BuildTutorialLayer(Hud& hud, Transform& canvasRoot) {
     auto* view = layer->AddComponent<TutorialView>();
     view->tutorialCanvas = fade;
 
-    static const std::shared_ptr<const Sprite> ring = SpriteShapes::Ring(256, 18);
+    const std::shared_ptr<const Sprite> ring = Pictures::TutorialRing();
     GameObject* highlight = UIChild("DockHighlight", &layer->transform(), HudLayout::kDockHighlight, {270.f, 270.f});
     AddImage(highlight, ring, Color(1.f, 0.86f, 0.25f, 0.9f));
     highlight->SetActive(false);
     view->dockHighlight = highlight;
 
-    static const std::shared_ptr<const Sprite> panelArt = SpriteShapes::RoundedRect(245, 48, 15);
+    const std::shared_ptr<const Sprite> panelArt = Pictures::CaptionPanel();
     GameObject* panel = UIChild("CaptionPanel", &layer->transform(), HudLayout::kTutorialCaption, {980.f, 190.f});
     AddImage(panel, panelArt, kPanel);
     view->tutorialCaption = AddText(UIChild("Caption", &panel->transform(), {0.f, 0.f}, {960.f, 180.f}), "", 52);
@@ -141,11 +134,11 @@ void BuildTutorialLayer(Hud& hud, Transform& canvasRoot) {
 void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     GameObject* layer = Layer("EndScreen", canvasRoot);
     auto* fade = layer->AddComponent<CanvasGroup>();
-    static const std::shared_ptr<const Sprite> solid = SpriteShapes::Solid(4, 4);
+    const std::shared_ptr<const Sprite> solid = Pictures::SolidSquare();
     // Takes every press, so nothing under the end screen can be clicked while it shows.
     AddImage(UIChild("Dim", &layer->transform(), {0.f, 0.f}, kFullScreen), solid, Color(0.f, 0.f, 0.f, 0.6f), true);
 
-    static const std::shared_ptr<const Sprite> cardArt = SpriteShapes::RoundedRect(225, 290, 18);
+    const std::shared_ptr<const Sprite> cardArt = Pictures::EndCard();
     GameObject* card = UIChild("Card", &layer->transform(), {0.f, 40.f}, {900.f, 1160.f});
     AddImage(card, cardArt, kCardColor);
     Transform& c = card->transform();

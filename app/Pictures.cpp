@@ -183,6 +183,13 @@ std::shared_ptr<const Sprite> PaintTrayIcon() {
     return p.ToSprite("tray icon");
 }
 
+std::shared_ptr<const Sprite> PaintRowPanel() { return SpriteShapes::RoundedRect(240, 55, 24); }
+std::shared_ptr<const Sprite> PaintBadge() { return SpriteShapes::RoundedRect(190, 55, 25); }
+std::shared_ptr<const Sprite> PaintTutorialRing() { return SpriteShapes::Ring(256, 18); }
+std::shared_ptr<const Sprite> PaintCaptionPanel() { return SpriteShapes::RoundedRect(245, 48, 15); }
+std::shared_ptr<const Sprite> PaintSolidSquare() { return SpriteShapes::Solid(4, 4); }
+std::shared_ptr<const Sprite> PaintEndCard() { return SpriteShapes::RoundedRect(225, 290, 18); }
+
 }  // namespace
 
 namespace Pictures {
@@ -201,6 +208,12 @@ void PaintAll() {
     TryAgainButton();
     PointingHand();
     TrayIcon();
+    RowPanel();
+    Badge();
+    TutorialRing();
+    CaptionPanel();
+    SolidSquare();
+    EndCard();
 }
 
 std::shared_ptr<const Sprite> Disc() { return Once<PaintDisc>(); }
@@ -216,6 +229,12 @@ std::shared_ptr<const Sprite> ContinueButton() { return Once<PaintContinueButton
 std::shared_ptr<const Sprite> TryAgainButton() { return Once<PaintTryAgainButton>(); }
 std::shared_ptr<const Sprite> PointingHand() { return Once<PaintPointingHand>(); }
 std::shared_ptr<const Sprite> TrayIcon() { return Once<PaintTrayIcon>(); }
+std::shared_ptr<const Sprite> RowPanel() { return Once<PaintRowPanel>(); }
+std::shared_ptr<const Sprite> Badge() { return Once<PaintBadge>(); }
+std::shared_ptr<const Sprite> TutorialRing() { return Once<PaintTutorialRing>(); }
+std::shared_ptr<const Sprite> CaptionPanel() { return Once<PaintCaptionPanel>(); }
+std::shared_ptr<const Sprite> SolidSquare() { return Once<PaintSolidSquare>(); }
+std::shared_ptr<const Sprite> EndCard() { return Once<PaintEndCard>(); }
 
 std::shared_ptr<Sprite> WholeCake(const CakeStyle& style) {
     Painter p(256, 256);

@@ -41,4 +41,19 @@ std::shared_ptr<const Sprite> PointingHand();
 // A small tray seen from above, for the draw button.
 std::shared_ptr<const Sprite> TrayIcon();
 
+// Plain shapes of the HUD, white, tinted by their images; painted small and stretched over their
+// rectangles (a soft rounded edge is all they show).
+// The ground of both HUD rows.
+std::shared_ptr<const Sprite> RowPanel();
+// The badge of the draw button's count.
+std::shared_ptr<const Sprite> Badge();
+// The ring around the dock that the tutorial points at.
+std::shared_ptr<const Sprite> TutorialRing();
+// The ground of the tutorial's caption.
+std::shared_ptr<const Sprite> CaptionPanel();
+// A solid square: the end screen's dimming.
+std::shared_ptr<const Sprite> SolidSquare();
+// The end screen's card.
+std::shared_ptr<const Sprite> EndCard();
+
 }  // namespace Pictures
