@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <future>
 #include <memory>
 
@@ -136,7 +139,14 @@ int RunApp(const AppOptions& options) {
     sceneOptions.levelIndex = options.level.value_or(-1);
     sceneOptions.showFps = options.fps;
     sceneOptions.mute = options.mute;
-    if (pictures.valid()) pictures.get();
+    if (pictures.valid()) {
+        pictures.get();
+#if defined(__GLIBC__)
+        // The painter's working buffers are free now, on a heap of the painting thread's own that
+        // keeps them otherwise; handed back before the first frame takes its memory.
+        malloc_trim(0);
+#endif
+    }
     Scene scene = options.flatDemo ? FlatDemo::BuildFlatDemoScene() : BuildScene(sceneOptions);
     GameObject::Create("Controls")->AddComponent<MuteKey>()->muted = options.mute;
     const Ref<Autoplay> autoplay = options.autoplay ? StartAutoplay(scene, options.count) : Ref<Autoplay>();
