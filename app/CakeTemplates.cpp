@@ -11,6 +11,7 @@
 #include "app/Palette.h"
 #include "app/Pictures.h"
 #include "app/TemplateKit.h"
+#include "platform/MeshRenderer.h"
 #include "platform/MeshShapes.h"
 #include "platform/SpriteRenderer.h"
 
@@ -73,6 +74,11 @@ std::shared_ptr<const Mesh> ToppingMesh(ToppingShape shape) {
     return Merge({{MeshShapes::Sphere(0.04f), At({x, y + 0.04f, 0.f})}});
 }
 
+const std::shared_ptr<const Sprite>& GlowSprite() {
+    static const std::shared_ptr<const Sprite> sprite = Pictures::SoftGlow();
+    return sprite;
+}
+
 struct CakeMeshes {
     std::shared_ptr<const Mesh> sponge;
     std::shared_ptr<const Mesh> cream;
@@ -97,23 +103,30 @@ const CakeMeshes& Meshes() {
     return meshes;
 }
 
-GameObject* BuildCake(int colorIndex, Transform* parent) {
-    const CakeStyle& style = Palette::Style(colorIndex);
-    const CakeMeshes& meshes = Meshes();
-    const std::string name(style.name);
+// The children of a cake model, in sibling order.
+enum CakeChild : int { kSponge, kCream, kTopping, kHighlight, kChildCount };
 
-    GameObject* root = GameObject::Create("Cake_" + name, parent);
+// Every renderer of a cake gets a material of its own when the cake is made, so that painting it
+// and the view's InitItem (which keeps a material nobody else holds) cost no allocation at the
+// moment a tray shows it.
+std::shared_ptr<Material> OwnMaterial(const char* name) { return MakeMaterial(name, Colors::White); }
+
+GameObject* BuildBlankCake(Transform* parent) {
+    const CakeMeshes& meshes = Meshes();
+    GameObject* root = GameObject::Create("Cake", parent);
     root->transform().localScale = Vec3(ModelManager::GAME_SCALE);
     // Added first, the children after: InitItem runs later, when a slot makes the cake.
     auto* view = root->AddComponent<TileItemView3D>();
 
-    MeshChild("Sponge", &root->transform(), meshes.sponge, MakeMaterial(name + " sponge", style.sponge, 0.15f));
-    MeshChild("Cream", &root->transform(), meshes.cream, MakeMaterial(name + " cream", style.cream, 0.45f));
-    MeshChild("Topping", &root->transform(), meshes.toppings[static_cast<std::size_t>(style.shape)],
-              MakeMaterial(name + " topping", style.topping, 0.7f));
+    Transform* t = &root->transform();
+    MeshChild("Sponge", t, meshes.sponge, OwnMaterial("sponge"));
+    MeshChild("Cream", t, meshes.cream, OwnMaterial("cream"));
+    // The topping's shape comes with the colour.
+    GameObject* topping = GameObject::Create("Topping", t);
+    topping->AddComponent<MeshRenderer>()->material = OwnMaterial("topping");
 
-    GameObject* highlight = MeshChild("Highlight", &root->transform(), meshes.glow,
-                                      MakeMaterial("cake highlight", Color(1.f, 0.86f, 0.25f, 0.85f), 0.f));
+    auto highlightMaterial = MakeMaterial("cake highlight", Color(1.f, 0.86f, 0.25f, 0.85f), 0.f);
+    GameObject* highlight = MeshChild("Highlight", t, meshes.glow, std::move(highlightMaterial));
     // A soft glow over the cake that blinks while the tutorial points at it; it faces the camera
     // once the slot has laid the cake on the table.
     // Hidden before its blink is added, so no blink starts for a cake nobody points at.
@@ -123,30 +136,88 @@ GameObject* BuildCake(int colorIndex, Transform* parent) {
     glow->transform().localRotation = EulerToQuat({90.f, 0.f, 0.f});
     glow->transform().localScale = Vec3(0.55f);
     auto* glowRenderer = glow->AddComponent<SpriteRenderer>();
-    static const std::shared_ptr<const Sprite> glowSprite = Pictures::SoftGlow();
-    glowRenderer->sprite = glowSprite;
+    glowRenderer->sprite = GlowSprite();
     glowRenderer->color = Color(1.f, 0.95f, 0.55f, 0.6f);
     glowRenderer->sortingOrder = 1;
     auto* blink = glow->AddComponent<CakeHighLightView>();
     blink->highlightImage = glowRenderer;
     blink->minBlinkValue = 0.2f;
     view->itemHighlight = highlight;
+    // Room for the list InitItem makes of the four materials, now rather than when a tray shows it.
+    view->itemMaterials.reserve(kChildCount);
     return root;
+}
+
+// What one colour puts on a blank cake: the root's name, the values of the sponge's, cream's and
+// topping's materials and the topping's mesh.
+struct CakePaint {
+    std::string name;
+    Material layers[kHighlight];
+    std::shared_ptr<const Mesh> topping;
+};
+
+CakePaint PaintOf(int colorIndex) {
+    const CakeStyle& style = Palette::Style(colorIndex);
+    CakePaint paint;
+    paint.name = "Cake_" + std::string(style.name);
+    paint.layers[kSponge] = *MakeMaterial("sponge", style.sponge, 0.15f);
+    paint.layers[kCream] = *MakeMaterial("cream", style.cream, 0.45f);
+    paint.layers[kTopping] = *MakeMaterial("topping", style.topping, 0.7f);
+    paint.topping = Meshes().toppings[static_cast<std::size_t>(style.shape)];
+    return paint;
+}
+
+MeshRenderer* ChildRenderer(Transform& cake, int child) {
+    if (child >= cake.childCount()) return nullptr;
+    return cake.GetChild(child)->gameObject().GetComponent<MeshRenderer>();
+}
+
+void Paint(GameObject& cake, const CakePaint& paint) {
+    cake.name = paint.name;
+    Transform& t = cake.transform();
+    assert(t.childCount() == kChildCount && "CakeTemplates: a blank cake has a sponge, cream, topping and highlight");
+    for (int layer = kSponge; layer < kHighlight; ++layer) {
+        MeshRenderer* renderer = ChildRenderer(t, layer);
+        if (!renderer) continue;
+        // The blank's own material takes the colour's values; one that is shared gives way to a copy.
+        if (renderer->material && renderer->material.use_count() == 1)
+            *renderer->material = paint.layers[layer];
+        else
+            renderer->material = std::make_shared<Material>(paint.layers[layer]);
+    }
+    if (MeshRenderer* topping = ChildRenderer(t, kTopping)) topping->mesh = paint.topping;
 }
 
 }  // namespace
 
 namespace CakeTemplates {
 
-Prefab Make(int colorIndex) {
-    assert(colorIndex >= 0 && colorIndex < Palette::Count() && "CakeTemplates::Make: no such cake colour");
-    return [colorIndex](Transform* parent) { return BuildCake(colorIndex, parent); };
+Prefab MakeBlank() {
+    // Meshes and the glow's picture now, not in the frame that makes the first cake.
+    Meshes();
+    GlowSprite();
+    return [](Transform* parent) { return BuildBlankCake(parent); };
 }
 
-std::vector<Prefab> MakeAll() {
+Prefab Make(int colorIndex, Prefab blank) {
+    assert(colorIndex >= 0 && colorIndex < Palette::Count() && "CakeTemplates::Make: no such cake colour");
+    assert(blank && "CakeTemplates::Make: the colour needs a blank cake template");
+    auto paint = std::make_shared<const CakePaint>(PaintOf(colorIndex));
+    return [paint, blank = std::move(blank)](Transform* parent) {
+        GameObject* cake = Instantiate(blank, parent);
+        if (cake) Paint(*cake, *paint);
+        return cake;
+    };
+}
+
+Prefab Make(int colorIndex) { return Make(colorIndex, MakeBlank()); }
+
+std::vector<Prefab> MakeAll(const Prefab& blank) {
     std::vector<Prefab> templates;
-    for (int i = 0; i < Palette::Count(); ++i) templates.push_back(Make(i));
+    for (int i = 0; i < Palette::Count(); ++i) templates.push_back(Make(i, blank));
     return templates;
 }
+
+std::vector<Prefab> MakeAll() { return MakeAll(MakeBlank()); }
 
 }  // namespace CakeTemplates

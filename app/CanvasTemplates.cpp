@@ -75,7 +75,6 @@ GameObject* BuildSlot(Transform* parent, const char* name, const std::shared_ptr
     auto* view = root->AddComponent<CollectionIndicationView>();
     view->completeIndication = mark;
     view->completionImage = image;
-    if (parent) CanvasTemplates::ArrangeRow(*parent, CanvasTemplates::kSlotSpacing);
     return root;
 }
 
@@ -97,15 +96,26 @@ Prefab FloatingText() {
     return [](Transform* parent) { return BuildFloatingText(parent); };
 }
 
-Prefab ComboSlot() {
+Prefab LooseComboSlot() {
     Art();
     return [](Transform* parent) { return BuildSlot(parent, "ComboSlot", Art().star); };
 }
 
-Prefab PlateSlot() {
+Prefab LoosePlateSlot() {
     Art();
     return [](Transform* parent) { return BuildSlot(parent, "PlateSlot", Art().plate); };
 }
+
+Prefab RowSlot(Prefab looseSlot) {
+    return [looseSlot = std::move(looseSlot)](Transform* parent) {
+        GameObject* slot = Instantiate(looseSlot, parent);
+        if (parent) ArrangeRow(*parent, kSlotSpacing);
+        return slot;
+    };
+}
+
+Prefab ComboSlot() { return RowSlot(LooseComboSlot()); }
+Prefab PlateSlot() { return RowSlot(LoosePlateSlot()); }
 
 void ArrangeRow(Transform& row, float spacing) {
     std::vector<Transform*> living;

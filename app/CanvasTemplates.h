@@ -20,7 +20,12 @@ inline constexpr float kSlotSpacing = 92.f;
 Prefab DrawButton();
 Prefab ClearedIndication();
 Prefab FloatingText();
-// A slot of the combo row (a star lights it) and of the plates row (a plate lights it).
+// A slot of the combo row (a star lights it) and of the plates row (a plate lights it): a loose
+// slot, which reads nothing of its parent (so it can wait in a stock, see PrefabStock), placed in
+// its row, after which the row lays its slots out again.
+Prefab LooseComboSlot();
+Prefab LoosePlateSlot();
+Prefab RowSlot(Prefab looseSlot);
 Prefab ComboSlot();
 Prefab PlateSlot();
 

@@ -16,6 +16,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
+#include "platform/PrefabStock.h"
 #include "platform/Text.h"
 
 namespace {
@@ -34,6 +35,10 @@ const Color kInk = ColorFromHex(0x4A2E1F);
 
 GameObject* Layer(const char* name, Transform& parent) { return UIChild(name, &parent, {0.f, 0.f}, kFullScreen); }
 
+// Slots made ahead for the two rows: every shipped level has 5 combo slots and 3 plate slots (a
+// test checks that they suffice); a level that asks for more makes the rest fresh.
+constexpr int kStockedComboSlots = 5;
+constexpr int kStockedPlateSlots = 3;
 
 // A row of slots with its label above it. The flying plate must hang four levels below the HUD
 // layer, so the plates row puts it under a frame of its own.
@@ -63,9 +68,17 @@ void BuildHudLayer(Hud& hud, Transform& canvasRoot) {
     auto* ui = layer->AddComponent<UIManager>();
     hud.ui = ui;
 
-    hud.comboRow = BuildRow<ComboCollectionView>("ComboRow", "COMBOS", t, HudLayout::kComboRow, CanvasTemplates::ComboSlot());
-    PlatesCollectionView* plates =
-        BuildRow<PlatesCollectionView>("PlatesRow", "PLATES", t, HudLayout::kPlatesRow, CanvasTemplates::PlateSlot());
+    // Every level rebuilds both rows in the frame that builds it: their slots wait ready in stocks.
+    PrefabStock& comboSlots = PrefabStock::Create("ComboSlotStock", CanvasTemplates::LooseComboSlot(), kStockedComboSlots);
+    PrefabStock& plateSlots = PrefabStock::Create("PlateSlotStock", CanvasTemplates::LoosePlateSlot(), kStockedPlateSlots);
+    comboSlots.FillAtFirstUpdate();
+    plateSlots.FillAtFirstUpdate();
+    hud.comboSlotStock = &comboSlots;
+    hud.plateSlotStock = &plateSlots;
+    hud.comboRow = BuildRow<ComboCollectionView>("ComboRow", "COMBOS", t, HudLayout::kComboRow,
+                                                 CanvasTemplates::RowSlot(comboSlots.View()));
+    PlatesCollectionView* plates = BuildRow<PlatesCollectionView>("PlatesRow", "PLATES", t, HudLayout::kPlatesRow,
+                                                                  CanvasTemplates::RowSlot(plateSlots.View()));
     hud.platesRow = plates;
     // Layer > PlatesRow > Panel > PlateMount > FlyingPlate: the row lifts the plate up to the layer,
     // whose space is the canvas root's, and measures where it lands from where it hangs here.

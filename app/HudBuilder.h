@@ -19,6 +19,7 @@ class FPSCounter2;
 class GameOverView;
 class Image;
 class PlatesCollectionView;
+class PrefabStock;
 class TutorialView;
 class UIManager;
 
@@ -36,6 +37,9 @@ struct Hud {
     Ref<EndScreenUnlockView> unlockView;
     // None unless asked for.
     Ref<FPSCounter2> fpsCounter;
+    // The ready slots of the two rows, which every level rebuilds in the frame that builds it.
+    Ref<PrefabStock> comboSlotStock;
+    Ref<PrefabStock> plateSlotStock;
 };
 
 namespace HudLayout {

@@ -17,6 +17,7 @@ class CanvasScaler;
 class Deck3DView;
 class GameManager;
 class LevelVisualizer;
+class PrefabStock;
 class RectTransform;
 class SoundsManager;
 
@@ -30,6 +31,14 @@ struct SceneOptions {
     // The fly-in of the table's trays: brisk, so a level is ready to play within a second or two.
     float animTime = 0.6f;
     float animDelayIncrement = 0.04f;
+    // Trays made ahead, in the scene's first frame (which reads the catalogue and builds nothing),
+    // with a cake for each of their slots: the frame that builds a level then only moves them into
+    // place, and the stocks make up what was taken one tray (and one tray's cakes) a frame. Enough
+    // for the shipped catalogue's largest level, all its table and deck trays (a test checks that
+    // it stays so). A level that needs more makes the rest fresh, in the same frame; 0 makes every
+    // tray and cake fresh.
+    int stockTrays = kStockTrays;
+    static constexpr int kStockTrays = 45;
 };
 
 struct Scene {
@@ -48,6 +57,10 @@ struct Scene {
     Ref<Transform> docksHolder;
 
     Hud hud;
+
+    // The stocks of ready trays and of blank cakes (see SceneOptions::stockTrays).
+    Ref<PrefabStock> trayStock;
+    Ref<PrefabStock> cakeStock;
 
     // The templates as the scene hands them to the game, for tests that build a part alone.
     Prefab tileTemplate;

@@ -24,8 +24,13 @@
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/MeshShapes.h"
+#include "platform/PrefabStock.h"
+#include "platform/TweenManager.h"
 
 namespace {
+
+// Tweens running at once at the busiest moment, a level's fly-in (two per table tray) over the HUD's.
+constexpr std::size_t kTweenRoom = 256;
 
 // The unlock list's four cakes (levels 4, 12, 21 and 29), in that order.
 constexpr int kUnlockColors[] = {2, 3, 4, 7};
@@ -72,7 +77,11 @@ void BuildModel(Scene& scene, const SceneOptions& options) {
         model->effectsColors.push_back(style.effect);
         model->comboColors.push_back(style.combo);
     }
-    scene.cakeTemplates = CakeTemplates::MakeAll();
+    // One stock of blank cakes for every colour: each colour's template takes a cake and paints it.
+    PrefabStock& cakes = PrefabStock::Create("CakeStock", CakeTemplates::MakeBlank(),
+                                             options.stockTrays * TrayTemplate::kSlotCount, TrayTemplate::kSlotCount);
+    scene.cakeStock = &cakes;
+    scene.cakeTemplates = CakeTemplates::MakeAll(cakes.View());
     model->contentsTemplates = scene.cakeTemplates;
     model->unlockImages = UnlockPictures();
     model->levelsFromFiles = options.levels;
@@ -106,7 +115,10 @@ void BuildBoard(Scene& scene, const SceneOptions& options) {
     GameObject* docks = GameObject::Create("Docks");
     scene.docksHolder = &docks->transform();
 
-    scene.tileTemplate = TrayTemplate::Make();
+    // Table trays, deck trays and dock trays all come from the one stock.
+    PrefabStock& trayStock = PrefabStock::Create("TrayStock", TrayTemplate::Make(), options.stockTrays, 1);
+    scene.trayStock = &trayStock;
+    scene.tileTemplate = trayStock.View();
     scene.dockTemplate = DockTemplate::Make();
 
     GameObject* builderObject = GameObject::Create("LevelVisualizer");
@@ -158,5 +170,23 @@ Scene BuildScene(const SceneOptions& options) {
     BuildSounds(scene, options);
     BuildBoard(scene, options);
     BuildController(scene, options);
+    // The stocks fill whole in the scene's first frame, which reads the catalogue and builds no
+    // level yet: late enough that the copies are still fresh in memory when the first level takes
+    // them. The tween engine makes its room now for the fly-in, which starts two tweens per table
+    // tray in one frame.
+    // Only what the first level takes is made then; the refill makes the rest while it plays.
+    const auto firstLevelTrays = [model = scene.model, controller = scene.controller]() -> int {
+        if (!model || !controller) return -1;
+        const int level = controller->levelIndex;
+        if (level < 0 || static_cast<std::size_t>(level) >= model->levelsData.size()) return -1;
+        const LevelData& data = model->levelsData[static_cast<std::size_t>(level)];
+        return static_cast<int>(data.tiles.size() + data.deckTiles.size());
+    };
+    scene.trayStock->FillAtFirstUpdate(firstLevelTrays);
+    scene.cakeStock->FillAtFirstUpdate([firstLevelTrays] {
+        const int trays = firstLevelTrays();
+        return trays < 0 ? -1 : trays * TrayTemplate::kSlotCount;
+    });
+    TweenManager::Reserve(kTweenRoom);
     return scene;
 }

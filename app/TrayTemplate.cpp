@@ -25,6 +25,16 @@ struct TrayMeshes {
     std::shared_ptr<const Mesh> lid;
 };
 
+// What every tray of one template shares: its meshes, which never change once shown, and the
+// materials of the plate, its highlight and the lid. Nothing changes the plate's or the
+// highlight's; the view gives each tray's lid a copy of its own before it fades it.
+struct TrayShared {
+    const TrayMeshes& meshes;
+    std::shared_ptr<Material> plate;
+    std::shared_ptr<Material> highlight;
+    std::shared_ptr<Material> lid;
+};
+
 const TrayMeshes& Meshes() {
     static const TrayMeshes meshes = [] {
         TrayMeshes m;
@@ -46,17 +56,16 @@ const TrayMeshes& Meshes() {
     return meshes;
 }
 
-GameObject* BuildTray(Transform* parent) {
-    const TrayMeshes& meshes = Meshes();
+GameObject* BuildTray(const TrayShared& shared, Transform* parent) {
+    const TrayMeshes& meshes = shared.meshes;
     GameObject* root = GameObject::Create("Tray", parent);
     auto* view = root->AddComponent<Tile3DView>();
     Transform* t = &root->transform();
 
-    GameObject* plate = MeshChild("Plate", t, meshes.plate, MakeMaterial("plate", ColorFromHex(0xF7F3EC), 0.6f));
+    GameObject* plate = MeshChild("Plate", t, meshes.plate, shared.plate);
     view->tileFloorBG = plate;
 
-    GameObject* highlight =
-        MeshChild("PlateHighlight", t, meshes.highlight, MakeMaterial("plate highlight", Color(1.f, 0.84f, 0.2f, 0.9f), 0.8f));
+    GameObject* highlight = MeshChild("PlateHighlight", t, meshes.highlight, shared.highlight);
     highlight->SetActive(false);
     view->plateHighlight = highlight;
 
@@ -73,11 +82,12 @@ GameObject* BuildTray(Transform* parent) {
         slotObject->transform().localRotation = EulerToQuat({0.f, turn, 0.f});
         const float a = glm::radians(TrayTemplate::SlotAngle(i));
         slotObject->transform().localPosition = Vec3(std::cos(a), 0.f, std::sin(a)) * kSlotGap;
+        // Its cake arrives in the frame that shows the tray, without growing the slot's children.
+        slotObject->transform().ReserveChildren(1);
         view->tilesContents.emplace_back(slotObject->AddComponent<TileItem3DView>());
     }
 
-    GameObject* lid = MeshChild("Lid", t, meshes.lid, MakeMaterial("lid", Color(0.82f, 0.86f, 0.9f, 0.97f), 0.9f),
-                                {0.f, 0.f, TrayTemplate::kLidZ});
+    GameObject* lid = MeshChild("Lid", t, meshes.lid, shared.lid, {0.f, 0.f, TrayTemplate::kLidZ});
     view->tileCover = lid;
 
     GameObject* hit = GameObject::Create("TrayHit", t);
@@ -95,7 +105,14 @@ namespace TrayTemplate {
 float SlotAngle(int slotIndex) { return 90.f - 120.f * static_cast<float>(slotIndex); }
 
 Prefab Make() {
-    return [](Transform* parent) { return BuildTray(parent); };
+    // Meshes and materials now, not in the frame that makes the first tray.
+    auto shared = std::make_shared<const TrayShared>(TrayShared{
+        Meshes(),
+        MakeMaterial("plate", ColorFromHex(0xF7F3EC), 0.6f),
+        MakeMaterial("plate highlight", Color(1.f, 0.84f, 0.2f, 0.9f), 0.8f),
+        MakeMaterial("lid", Color(0.82f, 0.86f, 0.9f, 0.97f), 0.9f),
+    });
+    return [shared](Transform* parent) { return BuildTray(*shared, parent); };
 }
 
 }  // namespace TrayTemplate

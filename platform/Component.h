@@ -2,6 +2,9 @@
 // Component: something attached to a GameObject, which owns it. Behaviour: a component with the
 // frame's callbacks (Awake on creation, OnEnable/OnDisable as it becomes active or inactive,
 // Start before its first Update, Update every frame while active, OnDestroy when it dies).
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/Object.h"
 
 class GameObject;
@@ -20,11 +23,16 @@ protected:
 private:
     friend class GameObject;
     friend class Behaviour;
+    friend void DestroyImmediate(GameObject*);
     GameObject* owner = nullptr;
+    // Set by Behaviour's constructor: the scene graph's walks tell behaviours apart without a cast.
+    bool isBehaviour = false;
 };
 
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour = true; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -37,13 +45,10 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    // Called by the World's start phase.
+    // Start has run, or the class has no Start and no Update, when there is nothing to start.
     bool HasStarted() const { return started; }
-    void RunStartOnce() {
-        if (started) return;
-        started = true;
-        Start();
-    }
+    // Called by the World's start phase.
+    void RunStartOnce();
 
 private:
     friend class GameObject;
@@ -51,6 +56,27 @@ private:
     friend void DestroyImmediate(GameObject*);
     bool enabledSelf = true;
     bool started = false;
-    bool enableCalled = false;  // OnEnable ran without a matching OnDisable yet
+    // OnEnable ran without a matching OnDisable yet. Every change of the enabled flag or of the
+    // hierarchy's active state syncs it, so outside those callbacks it equals "enabled and active
+    // in the hierarchy": the frame's passes go by it (through the World's copy) instead of walking
+    // up the parents. A behaviour with no callback, no Start and no Update has nothing that reads
+    // it, and the sync of a hierarchy leaves its flag as it is.
+    bool enableCalled = false;
+    // Whether its class overrides Start, Update, and OnEnable or OnDisable: set by AddComponent,
+    // which knows the class. Most behaviours (renderers, colliders, views) override none; the
+    // frame's passes and the sync of a hierarchy's active state call only those that do.
+    bool hasStart = true;
+    bool hasUpdate = true;
+    bool hasEnableCallbacks = true;
+    // Where the World lists this behaviour (only one with a Start or an Update is), for removal
+    // without a search.
+    std::size_t worldSlot = 0;
+    // OnEnable and OnDisable calls so far: the only code that runs while the hierarchy's active
+    // state is synced, so while this stays the same a state read before still holds.
+    static inline std::uint64_t enableCallbacks = 0;
     void SyncEnabledState();
+    // The same for an object known to be active in the hierarchy or not; true when a callback ran.
+    bool SyncEnabledState(bool objectActive);
+    // Sets the flag and tells the World, whose passes read it.
+    void SetEnableCalled(bool value);
 };

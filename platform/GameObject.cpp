@@ -1,5 +1,7 @@
 #include "platform/GameObject.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 
 #include "platform/World.h"
@@ -12,8 +14,12 @@ GameObject* GameObject::CreateWith(std::string objectName, Transform* parent, st
     t->owner = raw;
     raw->components.push_back(std::move(t));
     World::Adopt(std::move(object));
-    World::AddRoot(raw->transformComponent);
-    if (parent) raw->transformComponent->SetParent(parent, false);
+    // A new object holds no behaviour and no child yet: it goes straight under its parent, with
+    // nothing to sync.
+    if (parent)
+        raw->transformComponent->AttachTo(*parent);
+    else
+        World::AddRoot(raw->transformComponent);
     return raw;
 }
 
@@ -40,18 +46,54 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::SyncActiveState() {
-    for (auto& c : components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->SyncEnabledState();
-    // Children may be added or removed by the callbacks; walk a copy.
-    const auto children = transformComponent->Children();
-    for (Transform* child : children) child->gameObject().SyncActiveState();
+    // Nothing below reacts: there is nothing to sync.
+    if (!transformComponent->reactiveBelow) return;
+    SyncActiveState(activeInHierarchy());
+}
+
+// `activeHere` is whether this object is active in the hierarchy as the tree stands. Only an
+// OnEnable or OnDisable can change the tree while it is synced; after one has run, it is read anew.
+void GameObject::SyncActiveState(bool activeHere) {
+    // By index: a callback may add a component. The first is the Transform, never a behaviour.
+    if (hasReactiveBehaviour) {
+        for (std::size_t i = 1; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (c->isBehaviour && static_cast<Behaviour*>(c)->SyncEnabledState(activeHere)) activeHere = activeInHierarchy();
+        }
+    }
+    const std::uint64_t callbacks = Behaviour::enableCallbacks;
+    const auto syncChild = [&](Transform* child) {
+        if (!child->reactiveBelow) return;
+        GameObject& object = child->gameObject();
+        // An inactive child keeps its whole subtree inactive whatever happens above it: nothing
+        // there changes.
+        if (!object.active) return;
+        object.SyncActiveState(Behaviour::enableCallbacks == callbacks ? activeHere : object.activeInHierarchy());
+    };
+    // Children may be added or removed by the callbacks; walk a copy, on the stack when it is small.
+    const std::vector<Transform*>& live = transformComponent->Children();
+    constexpr std::size_t kOnStack = 16;
+    if (live.size() <= kOnStack) {
+        std::array<Transform*, kOnStack> children;
+        const std::size_t count = live.size();
+        std::copy(live.begin(), live.end(), children.begin());
+        for (std::size_t i = 0; i < count; ++i) syncChild(children[i]);
+    } else {
+        const std::vector<Transform*> children = live;
+        for (Transform* child : children) syncChild(child);
+    }
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner = this;
     Component* raw = c.get();
     components.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (raw->isBehaviour) {
+        auto* b = static_cast<Behaviour*>(raw);
+        if (b->hasStart || b->hasUpdate || b->hasEnableCallbacks) {
+            hasReactiveBehaviour = true;
+            transformComponent->MarkReactive();
+        }
         World::RegisterBehaviour(b);
         b->Awake();
         b->SyncEnabledState();
@@ -89,19 +131,24 @@ void DestroyImmediate(GameObject* object) {
         DestroyImmediate(&object->transformComponent->GetChild(object->transformComponent->childCount() - 1)->gameObject());
     }
     if (!self) return;  // a callback of a child destroyed this object already
-    for (auto& c : object->components) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    for (std::size_t i = 0; i < object->components.size(); ++i) {
+        if (Component* c = object->components[i].get(); c->isBehaviour) {
+            auto* b = static_cast<Behaviour*>(c);
             if (b->enableCalled) {
-                b->enableCalled = false;
-                b->OnDisable();
+                b->SetEnableCalled(false);
+                if (b->hasEnableCallbacks) {
+                    ++Behaviour::enableCallbacks;
+                    b->OnDisable();
+                }
             }
             b->OnDestroy();
             World::UnregisterBehaviour(b);
         }
     }
     if (!self) return;
+    const bool root = object->transformComponent->parent() == nullptr;
     object->transformComponent->Detach();
-    World::RemoveRoot(object->transformComponent);
+    if (root) World::RemoveRoot(object->transformComponent);
     // Components die before the object, the Transform last.
     while (object->components.size() > 1) object->components.pop_back();
     World::Release(object);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -55,12 +56,16 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     // Runs OnEnable/OnDisable on every behaviour below whose active-and-enabled state changed.
     void SyncActiveState();
+    void SyncActiveState(bool activeHere);
     void VisitComponents(const std::function<bool(Component&)>& visit, bool includeInactive) const;
 
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     bool active = true;
     bool markedForDestroy = false;
+    // Whether a behaviour here has a callback, a Start or an Update: only such a behaviour reacts
+    // to the active state, so the sync of the hierarchy passes the others by without reading them.
+    bool hasReactiveBehaviour = false;
     std::size_t worldIndex = 0;
 };
 
@@ -75,14 +80,31 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(!std::is_base_of_v<Transform, T>, "a GameObject has exactly one Transform; use CreateUI");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        // Only a class that overrides a callback (or has a base that does) names a member of its own here.
+        using BaseHook = void (Behaviour::*)();
+        raw->hasStart = !std::is_same_v<decltype(&T::Start), BaseHook>;
+        raw->hasUpdate = !std::is_same_v<decltype(&T::Update), BaseHook>;
+        // Without Start and Update the start phase has nothing to do for it, now or later.
+        raw->started = !raw->hasStart && !raw->hasUpdate;
+        raw->hasEnableCallbacks =
+            !std::is_same_v<decltype(&T::OnEnable), BaseHook> || !std::is_same_v<decltype(&T::OnDisable), BaseHook>;
+    }
     AttachComponent(std::move(component));
     return raw;
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (const auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // The Transform comes first on every object: a type that is neither a Transform nor one of its
+    // bases starts past it, which spares a failing cast on every call.
+    constexpr std::size_t first = (std::is_base_of_v<Transform, T> || std::is_base_of_v<T, Transform>) ? 0 : 1;
+    for (std::size_t i = first; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        // The component of exactly this type is found without the cast's walk through the bases.
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
     return nullptr;
 }
 

@@ -59,6 +59,12 @@ public:
         index.clear();
     }
 
+    // Room for `count` entries, so that filling it grows nothing.
+    void Reserve(std::size_t count) {
+        entries.reserve(count);
+        index.reserve(count);
+    }
+
     std::size_t Size() const { return entries.size(); }
     bool Empty() const { return entries.empty(); }
 

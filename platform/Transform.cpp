@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
@@ -41,24 +42,46 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::Detach() {
-    if (parentTransform) std::erase(parentTransform->children, this);
+    if (parentTransform) {
+        // From the back: the child that leaves is most often the last one (a pile's top, a stock's
+        // next copy), which makes the search one step.
+        auto& siblings = parentTransform->children;
+        const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+        if (it != siblings.rend()) siblings.erase(std::next(it).base());
+    }
     parentTransform = nullptr;
+}
+
+void Transform::ReserveChildren(int count) {
+    if (count > 0) children.reserve(static_cast<std::size_t>(count));
+}
+
+void Transform::AttachTo(Transform& newParent) {
+    parentTransform = &newParent;
+    newParent.children.push_back(this);
+}
+
+void Transform::MarkReactive() {
+    for (Transform* t = this; t && !t->reactiveBelow; t = t->parentTransform) t->reactiveBelow = true;
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == parentTransform) return;
     assert(!(newParent && newParent->IsChildOf(*this)) && "SetParent: a transform cannot go under its own subtree");
-    const Vec3 worldPos = position();
-    const Quat worldRot = rotation();
-    const Vec3 worldScale = lossyScale();
+    // The world values are only read back when they are kept.
+    const Vec3 worldPos = keepWorld ? position() : Vec3(0.f);
+    const Quat worldRot = keepWorld ? rotation() : Quat(1.f, 0.f, 0.f, 0.f);
+    const Vec3 worldScale = keepWorld ? lossyScale() : Vec3(1.f);
     const bool wasRoot = parentTransform == nullptr;
     Detach();
     if (wasRoot) World::RemoveRoot(this);
     parentTransform = newParent;
-    if (newParent)
+    if (newParent) {
         newParent->children.push_back(this);
-    else
+        if (reactiveBelow) newParent->MarkReactive();
+    } else {
         World::AddRoot(this);
+    }
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -80,13 +103,27 @@ Mat4 Transform::LocalToWorldMatrix() const {
     return parentTransform ? parentTransform->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-Vec3 Transform::position() const {
-    return parentTransform ? Vec3(parentTransform->LocalToWorldMatrix() * Vec4(localPosition, 1.f)) : localPosition;
+namespace {
+// A point of `t`'s local space in world space: every transform up to the root scales, turns and
+// moves it in turn, which is its matrices' product applied to it without building one.
+Vec3 PointToWorld(const Transform* t, Vec3 local) {
+    for (; t; t = t->parent()) local = t->localPosition + t->localRotation * (t->localScale * local);
+    return local;
 }
 
-void Transform::SetPosition(Vec3 world) {
-    localPosition = parentTransform ? Vec3(glm::inverse(parentTransform->LocalToWorldMatrix()) * Vec4(world, 1.f)) : world;
+// A world point in `t`'s local space: every transform from the root down undoes its move, turn and
+// scale. A scale of 0 on an axis flattens it, so that axis comes back as 0.
+Vec3 PointToLocal(const Transform* t, Vec3 world) {
+    if (!t) return world;
+    const Vec3 unmoved = glm::inverse(t->localRotation) * (PointToLocal(t->parent(), world) - t->localPosition);
+    const Vec3 s = t->localScale;
+    return {s.x != 0.f ? unmoved.x / s.x : 0.f, s.y != 0.f ? unmoved.y / s.y : 0.f, s.z != 0.f ? unmoved.z / s.z : 0.f};
 }
+}  // namespace
+
+Vec3 Transform::position() const { return PointToWorld(parentTransform, localPosition); }
+
+void Transform::SetPosition(Vec3 world) { localPosition = PointToLocal(parentTransform, world); }
 
 Quat Transform::rotation() const {
     return parentTransform ? parentTransform->rotation() * localRotation : localRotation;

@@ -9,6 +9,16 @@
 #include "platform/Math.h"
 
 class Transform : public Component {
+    // First, beside the owner: a walk down the hierarchy reads them together.
+    // Whether this object or one below it may carry a behaviour that reacts to the active state
+    // (a callback, a Start or an Update): set for it and every parent up when such a behaviour is
+    // added, and for the new parents when such a subtree moves. Never cleared: a subtree that has
+    // lost its last one is only walked for nothing. A walk that syncs the active state passes by
+    // every subtree without it.
+    bool reactiveBelow = false;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> children;
+
 public:
     Vec3 localPosition{0.f};
     Quat localRotation{1.f, 0.f, 0.f, 0.f};
@@ -25,6 +35,9 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
     const std::vector<Transform*>& Children() const { return children; }
+    // Room for `count` children, so that adding up to that many later allocates nothing: for a
+    // place that is filled in a busy frame (a tray's slot, which receives its cake).
+    void ReserveChildren(int count);
     bool IsChildOf(const Transform& ancestor) const;
 
     Vec3 localEulerAngles() const { return QuatToEuler(localRotation); }
@@ -46,9 +59,11 @@ public:
 private:
     friend class GameObject;
     friend void DestroyImmediate(GameObject*);
-    Transform* parentTransform = nullptr;
-    std::vector<Transform*> children;
     void Detach();
+    // Last child of `newParent`, for a transform that has no parent and is not listed as a root.
+    void AttachTo(Transform& newParent);
+    // Sets reactiveBelow here and up the parents, as far as it is not set yet.
+    void MarkReactive();
 };
 
 // RectTransform: a Transform on the canvas. Its anchored position is its local x and y (anchors and

@@ -522,3 +522,7 @@ void TweenManager::Clear() {
 std::size_t TweenManager::ActiveCount() {
     return TweenPool::AliveCount();
 }
+
+void TweenManager::Reserve(std::size_t count) {
+    TweenPool::Reserve(count);
+}

@@ -13,4 +13,7 @@ class TweenManager {
     static void Clear();
     // Tweens and sequences not yet ended, sequence members included.
     static std::size_t ActiveCount();
+    // Makes room for `count` tweens and sequences at once now, so that the frame that starts that
+    // many (a level's fly-in) does not grow the engine's storage.
+    static void Reserve(std::size_t count);
 };

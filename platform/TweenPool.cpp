@@ -47,6 +47,12 @@ void Recycle(std::uint32_t index) {
 }
 }  // namespace
 
+void TweenPool::Reserve(std::size_t count) {
+    while (slots.blocks.size() * kBlockSize < count) slots.blocks.push_back(std::make_unique<Block>());
+    slots.freeSlots.reserve(slots.blocks.size() * kBlockSize);
+    slots.order.reserve(count);
+}
+
 std::uint32_t TweenPool::Create() {
     std::uint32_t index;
     if (!slots.freeSlots.empty()) {

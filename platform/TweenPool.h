@@ -57,6 +57,8 @@ inline TweenRecord& At(std::uint32_t index) {
 
 // A fresh record, listed for stepping from the next frame on.
 std::uint32_t Create();
+// Room for `count` records and their place in the order, so that creating that many allocates nothing.
+void Reserve(std::size_t count);
 // Empty lists, with the room of recycled ones where there are any.
 std::vector<SequenceMember> TakeMemberList();
 std::vector<Vec3> TakePointList();

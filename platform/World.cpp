@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/GameObject.h"
 #include "platform/Invoke.h"
@@ -14,7 +15,16 @@ namespace {
 struct WorldState {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
-    std::vector<Behaviour*> behaviours;  // null where one died during a pass
+    // The behaviours whose class has a Start or an Update, the only ones the frame's passes call,
+    // in registration order; null where one died since the last compaction. The others (renderers,
+    // colliders, most views, and so the copies waiting in a stock) are never listed.
+    std::vector<Behaviour*> behaviours;
+    // Beside each, what the passes owe it (kEnabled, kStarted, kNoUpdate), so that they read a
+    // byte a behaviour rather than the behaviour itself.
+    std::vector<std::uint8_t> runs;
+    std::size_t deadBehaviours = 0;
+    // Behaviours enabled and not started yet.
+    std::size_t startable = 0;
     std::vector<Ref<GameObject>> marked;
     std::function<void()> inputPhase;
     std::function<void()> drawPhase;
@@ -26,35 +36,13 @@ WorldState& W() {
     return w;
 }
 
-void CompactBehaviours() {
-    if (W().iterating == 0) std::erase(W().behaviours, nullptr);
-}
-
-void RunStarts() {
-    auto& list = W().behaviours;
-    ++W().iterating;
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (!b || b->isActiveAndEnabled() == false) continue;
-        b->RunStartOnce();
-    }
-    --W().iterating;
-}
-
-void RunUpdates() {
-    auto& list = W().behaviours;
-    ++W().iterating;
-    // Behaviours added during Update get their Start and first Update next frame.
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (!b || !b->isActiveAndEnabled() || !b->HasStarted()) continue;
-        b->Update();
-    }
-    --W().iterating;
-    CompactBehaviours();
-}
+constexpr std::uint8_t kEnabled = 1;  // enableCalled: enabled and active in the hierarchy
+constexpr std::uint8_t kStarted = 2;
+constexpr std::uint8_t kNoUpdate = 4;  // its class does not override Update
+constexpr std::uint8_t kStartable = kEnabled;
+constexpr std::uint8_t kUpdatable = kEnabled | kStarted;
+// The slot of a behaviour the passes never call.
+constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 
 void DestroyMarked() {
     // Destroying may mark more (OnDestroy callbacks); loop until nothing is left.
@@ -66,6 +54,72 @@ void DestroyMarked() {
     }
 }
 }  // namespace
+
+// Closes the gaps the dead left, keeping the order; never during a pass over the list. Once a
+// frame, or sooner when the dead outnumber the living, so a frame that destroys many objects pays
+// for one pass and not one per behaviour.
+void World::CompactBehaviours() {
+    WorldState& w = W();
+    if (w.iterating != 0 || w.deadBehaviours == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < w.behaviours.size(); ++i) {
+        Behaviour* b = w.behaviours[i];
+        if (!b) continue;
+        w.behaviours[kept] = b;
+        w.runs[kept] = w.runs[i];
+        b->worldSlot = kept;
+        ++kept;
+    }
+    w.behaviours.resize(kept);
+    w.runs.resize(kept);
+    w.deadBehaviours = 0;
+}
+
+// The passes read the byte beside each behaviour, kept by NoteBehaviour from its enableCalled
+// (which equals "enabled and active in the hierarchy" between callbacks, see Behaviour) and its
+// started flag: a behaviour that has nothing to run costs one byte, without a walk up its parents.
+void World::NoteBehaviour(const Behaviour& b) {
+    WorldState& w = W();
+    const std::size_t slot = b.worldSlot;
+    if (slot >= w.behaviours.size() || w.behaviours[slot] != &b) return;
+    const std::uint8_t before = w.runs[slot];
+    const std::uint8_t now = static_cast<std::uint8_t>((b.enableCalled ? kEnabled : 0) | (b.started ? kStarted : 0) |
+                                                       (b.hasUpdate ? 0 : kNoUpdate));
+    w.runs[slot] = now;
+    const bool wasStartable = (before & (kEnabled | kStarted)) == kStartable;
+    const bool isStartable = (now & (kEnabled | kStarted)) == kStartable;
+    if (wasStartable && !isStartable) --w.startable;
+    if (!wasStartable && isStartable) ++w.startable;
+}
+
+void World::RunStarts() {
+    WorldState& w = W();
+    if (w.startable == 0) return;
+    ++w.iterating;
+    const std::size_t count = w.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((w.runs[i] & (kEnabled | kStarted)) != kStartable) continue;
+        Behaviour* b = w.behaviours[i];
+        if (!b || b->gameObject().IsMarkedForDestroy()) continue;
+        b->RunStartOnce();
+    }
+    --w.iterating;
+}
+
+void World::RunUpdates() {
+    WorldState& w = W();
+    ++w.iterating;
+    // Behaviours added during Update get their Start and first Update next frame.
+    const std::size_t count = w.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (w.runs[i] != kUpdatable) continue;
+        Behaviour* b = w.behaviours[i];
+        if (!b || b->gameObject().IsMarkedForDestroy()) continue;
+        b->Update();
+    }
+    --w.iterating;
+    CompactBehaviours();
+}
 
 void World::Step(float dt, float unscaledDt) {
     Time::delta = dt;
@@ -80,6 +134,7 @@ void World::Step(float dt, float unscaledDt) {
     InvokeScheduler::RunDue();
     TweenManager::Step(dt);
     DestroyMarked();
+    CompactBehaviours();
     if (W().drawPhase) W().drawPhase();
 }
 
@@ -97,6 +152,9 @@ void World::Reset() {
     // Roots in reverse order; each takes its subtree.
     while (!W().roots.empty()) DestroyImmediate(&W().roots.back()->gameObject());
     W().behaviours.clear();
+    W().runs.clear();
+    W().deadBehaviours = 0;
+    W().startable = 0;
     W().inputPhase = nullptr;
     W().drawPhase = nullptr;
     Time::now = 0.0;
@@ -135,13 +193,27 @@ void World::Release(GameObject* object) {
 void World::AddRoot(Transform* t) { W().roots.push_back(t); }
 void World::RemoveRoot(Transform* t) { std::erase(W().roots, t); }
 
-void World::RegisterBehaviour(Behaviour* b) { W().behaviours.push_back(b); }
+void World::RegisterBehaviour(Behaviour* b) {
+    WorldState& w = W();
+    if (!b->hasStart && !b->hasUpdate) {
+        b->worldSlot = kUnlisted;
+        return;
+    }
+    b->worldSlot = w.behaviours.size();
+    w.behaviours.push_back(b);
+    w.runs.push_back(0);
+    NoteBehaviour(*b);
+}
 
 void World::UnregisterBehaviour(Behaviour* b) {
-    auto& list = W().behaviours;
-    auto it = std::find(list.begin(), list.end(), b);
-    if (it != list.end()) *it = nullptr;
-    CompactBehaviours();
+    WorldState& w = W();
+    const std::size_t slot = b->worldSlot;
+    if (slot >= w.behaviours.size() || w.behaviours[slot] != b) return;
+    if ((w.runs[slot] & (kEnabled | kStarted)) == kStartable) --w.startable;
+    w.runs[slot] = 0;
+    w.behaviours[slot] = nullptr;
+    ++w.deadBehaviours;
+    if (w.deadBehaviours * 2 > w.behaviours.size()) CompactBehaviours();
 }
 
 void World::MarkForDestroy(GameObject* object) { W().marked.emplace_back(object); }

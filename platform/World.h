@@ -48,6 +48,11 @@ private:
     static void RegisterBehaviour(Behaviour* b);
     static void UnregisterBehaviour(Behaviour* b);
     static void MarkForDestroy(GameObject* object);
+    // Records what the frame's passes owe `b` after its enabled state or its start changed.
+    static void NoteBehaviour(const Behaviour& b);
+    static void RunStarts();
+    static void RunUpdates();
+    static void CompactBehaviours();
 };
 
 // Waits measure game time in float seconds; a step sum such as 21 * (1/60) may fall a hair short

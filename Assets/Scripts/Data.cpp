@@ -40,12 +40,11 @@ std::vector<TileData> CopyTrays(const std::vector<TileData>& trays) {
 }  // namespace
 
 TileData TileData::DeepCopy() const {
-    TileData copy;
+    TileData copy(std::make_shared<ColorList>(ColorsOf(*this)));
     copy.id = id;
     copy.level = level;
     copy.position = position;
     copy.rotation = rotation;
-    copy.unitColors = std::make_shared<ColorList>(ColorsOf(*this));
     return copy;
 }
 

@@ -47,6 +47,10 @@ struct TileData {
     // Equal values, colour lists compared by content; a NaN equals a NaN, so that a record is
     // always SameAs itself and its copies.
     bool SameAs(const TileData& other) const;
+
+private:
+    // A record that holds `colours` from the start, without an empty list made and dropped first.
+    explicit TileData(SharedColorList colours) : unitColors(std::move(colours)) {}
 };
 
 struct LevelData {

@@ -50,6 +50,8 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
     ClearDockCanvasObjects();
     OrderedMap<int, TileData*> modelDict;
     OrderedMap<int, Ref<Tile3DView>> tileViewsDict;
+    modelDict.Reserve(levelData->tiles.size());
+    tileViewsDict.Reserve(levelData->tiles.size());
 
     // 2. One tray object per table tray, by column, flipped row and layer.
     for (TileData& tile : levelData->tiles) {

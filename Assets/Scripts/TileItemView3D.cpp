@@ -5,14 +5,17 @@
 #include "platform/MeshRenderer.h"
 
 void TileItemView3D::InitItem() {
+    itemMaterials.reserve(itemMaterials.size() + transform().Children().size());
     for (Transform* child : transform().Children()) {
         MeshRenderer* renderer = child->gameObject().GetComponent<MeshRenderer>();
         assert(renderer && "TileItemView3D::InitItem: every direct child of a cake model needs a MeshRenderer");
         if (!renderer) continue;
-        // A copy per instance, so this cake can fade or tint without touching the other cakes.
-        auto own = renderer->material ? std::make_shared<Material>(*renderer->material) : std::make_shared<Material>();
-        renderer->material = own;
-        itemMaterials.push_back(std::move(own));
+        // A material per instance, so this cake can fade or tint without touching the other cakes:
+        // one that nothing else holds is this cake's already, any other is copied.
+        if (!renderer->material || renderer->material.use_count() > 1)
+            renderer->material = renderer->material ? std::make_shared<Material>(*renderer->material)
+                                                    : std::make_shared<Material>();
+        itemMaterials.push_back(renderer->material);
     }
 }
 

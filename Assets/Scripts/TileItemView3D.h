@@ -1,6 +1,7 @@
 #pragma once
-// TileItemView3D: on the root of every cake model. It gives each model instance its own copies of
-// its materials, so one cake can fade without fading the others, and switches the cake's highlight.
+// TileItemView3D: on the root of every cake model. It gives each model instance materials of its
+// own (copies of those it shares), so one cake can fade without fading the others, and switches the
+// cake's highlight.
 #include <memory>
 #include <vector>
 

@@ -60,6 +60,67 @@ TEST_F(GameObjectTest, ActiveInHierarchyFollowsParentsAndCallbacksFollowIt) {
     EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
 }
 
+// The sync of the active state passes by objects whose behaviours have no callback, no Start and
+// no Update; whatever lies below them must still hear of every change above it.
+TEST_F(GameObjectTest, CallbacksReachBehavioursBelowObjectsThatHaveNone) {
+    struct Plain : Behaviour {};
+    GameObject* root = GameObject::Create("root");
+    auto* plain = root->AddComponent<Plain>();
+    GameObject* mid = GameObject::Create("mid", &root->transform());
+    GameObject* leaf = GameObject::Create("leaf", &mid->transform());
+    leaf->AddComponent<Probe>("leaf");
+    GameObject* quiet = GameObject::Create("quiet", &root->transform());
+    quiet->AddComponent<Plain>();
+    EXPECT_TRUE(plain->HasStarted()) << "nothing to start";
+    calls.clear();
+
+    root->SetActive(false);
+    EXPECT_FALSE(plain->isActiveAndEnabled());
+    root->SetActive(true);
+    EXPECT_TRUE(plain->isActiveAndEnabled());
+    // A behaviour added later below a quiet subtree is reached as well.
+    GameObject* late = GameObject::Create("late", &quiet->transform());
+    late->AddComponent<Probe>("late");
+    root->SetActive(false);
+    root->SetActive(true);
+    // A subtree moved under an inactive object, and back.
+    GameObject* shelf = GameObject::Create("shelf");
+    shelf->SetActive(false);
+    mid->transform().SetParent(&shelf->transform());
+    shelf->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"leaf.OnDisable", "leaf.OnEnable", "late.Awake", "late.OnEnable",
+                                               "leaf.OnDisable", "late.OnDisable", "leaf.OnEnable", "late.OnEnable",
+                                               "leaf.OnDisable", "leaf.OnEnable"}));
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"leaf.Start", "late.Start", "leaf.Update", "late.Update"}));
+}
+
+TEST_F(GameObjectTest, AnEnableThatSwitchesItsParentOffStopsTheSyncOfTheSiblingsAfterIt) {
+    struct Switch : Probe {
+        GameObject* target = nullptr;
+        Switch() : Probe("a") {}
+        void OnEnable() override {
+            Probe::OnEnable();
+            target->SetActive(false);
+        }
+    };
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* a = GameObject::Create("a", &parent->transform());
+    a->AddComponent<Switch>()->target = parent;
+    GameObject* b = GameObject::Create("b", &parent->transform());
+    auto* probe = b->AddComponent<Probe>("b");
+    calls.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable", "a.OnDisable"}));
+    EXPECT_FALSE(parent->activeSelf());
+    EXPECT_FALSE(probe->isActiveAndEnabled());
+    calls.clear();
+    Frames(1);
+    EXPECT_TRUE(calls.empty()) << "nothing under the switched-off parent starts";
+}
+
 TEST_F(GameObjectTest, DestroyWaitsForTheEndOfTheFrameAndRefsNoticeIt) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child", &parent->transform());
