@@ -36,9 +36,10 @@ public:
     void Apply(unsigned target, int width, int height);
 
     void Release();
+    // Frees the target and keeps the program: for a picture that is taken once in a while.
+    void ReleaseTarget();
 
 private:
-    void ReleaseTarget();
 
     GlProgram program;
     int frameUniform = -1;

@@ -157,6 +157,8 @@ bool Renderer::PrepareEdgeSmoothing(int width, int height) {
     return r.ready && r.smoother.Prepare(r.dialect, width, height);
 }
 
+void Renderer::ReleaseEdgeSmoothing() { impl->smoother.ReleaseTarget(); }
+
 void Renderer::Release() {
     if (!impl) return;
     Impl& r = *impl;

@@ -63,6 +63,8 @@ public:
     // says whether it can; Render then smooths while smoothEdges is set. The target drawn into
     // needs no depth buffer of its own then.
     bool PrepareEdgeSmoothing(int width, int height);
+    // Frees what PrepareEdgeSmoothing made for the size (the next one makes it again).
+    void ReleaseEdgeSmoothing();
     bool smoothEdges = false;
 
     int LastDrawCalls() const;

@@ -473,9 +473,10 @@ SdlPixels SdlBackend::RenderToPixels() {
 bool SdlBackend::RenderScreenshot(const std::string& path) {
     const SdlPixels pixels = RenderToPixels();
     if (pixels.Empty()) return false;
-    // The frame is read; its multisampled target goes before the file is encoded, so the two
-    // never take memory at the same time.
+    // The frame is read; its targets go before the file is encoded, so the two never take memory
+    // at the same time.
     impl->target.reset();
+    if (impl->renderer) impl->renderer->ReleaseEdgeSmoothing();
     return WritePng(path, pixels, impl->error);
 }
 
