@@ -5,21 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/CallbackProbe.h"
 #include "support/WorldFixture.h"
 
 namespace {
-std::vector<std::string> calls;
-
-struct Probe : Behaviour {
-    std::string label;
-    explicit Probe(std::string l) : label(std::move(l)) {}
-    void Awake() override { calls.push_back(label + ".Awake"); }
-    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
-    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
-    void Start() override { calls.push_back(label + ".Start"); }
-    void Update() override { calls.push_back(label + ".Update"); }
-    void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
-};
+std::vector<std::string>& calls = ProbeCalls();
+using Probe = UpdatingProbe;
 
 struct Marker : Component {};
 }  // namespace

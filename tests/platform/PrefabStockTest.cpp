@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/CallbackProbe.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
-std::vector<std::string> calls;
-
-struct Probe : Behaviour {
-    std::string label;
-    explicit Probe(std::string l) : label(std::move(l)) {}
-    void Awake() override { calls.push_back(label + ".Awake"); }
-    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
-    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
-    void Start() override { calls.push_back(label + ".Start"); }
-    void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
-};
+std::vector<std::string>& calls = ProbeCalls();
+using Probe = CallbackProbe;
 
 // A tray-like template: a root with a behaviour, a moved, turned and scaled child, and an inactive
 // child whose behaviour must stay asleep wherever the copy goes.
