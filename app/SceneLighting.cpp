@@ -1,7 +1,7 @@
 #include "app/SceneLighting.h"
 
 #ifdef CAKEDOCK_HAVE_SDL
-#include "platform/sdl/Renderer.h"
+#include "platform/gl/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 
 void UseSceneLight(SdlBackend& backend, const SceneLight& light) {

@@ -14,7 +14,7 @@
 #include "support/GameSession.h"
 
 #ifdef CAKEDOCK_HAVE_SDL
-#include "platform/sdl/Renderer.h"
+#include "platform/gl/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 

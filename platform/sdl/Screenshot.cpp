@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/GlApi.h"
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/GlProgram.h"
 
 namespace {
 

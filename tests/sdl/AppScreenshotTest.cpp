@@ -27,7 +27,7 @@
 #include "platform/Camera.h"
 #include "platform/RectTransformUtility.h"
 #include "platform/World.h"
-#include "platform/sdl/Renderer.h"
+#include "platform/gl/Renderer.h"
 #include "sdl/SdlFixture.h"
 #include "support/SceneFixture.h"
 

@@ -10,9 +10,9 @@
 #include "platform/Screen.h"
 #include "platform/SpriteShapes.h"
 #include "platform/Text.h"
-#include "platform/sdl/CanvasBatch.h"
-#include "platform/sdl/QuadBatch.h"
-#include "platform/sdl/TextRaster.h"
+#include "platform/gl/CanvasBatch.h"
+#include "platform/gl/QuadBatch.h"
+#include "platform/gl/TextRaster.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Image.h"
-#include "platform/sdl/ImageFill.h"
+#include "platform/gl/ImageFill.h"
 #include "support/WorldFixture.h"
 
 namespace {

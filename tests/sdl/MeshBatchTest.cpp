@@ -4,8 +4,8 @@
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/MeshShapes.h"
-#include "platform/sdl/FrameScene.h"
-#include "platform/sdl/MeshBatch.h"
+#include "platform/gl/FrameScene.h"
+#include "platform/gl/MeshBatch.h"
 #include "support/WorldFixture.h"
 
 namespace {

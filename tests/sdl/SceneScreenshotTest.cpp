@@ -2,7 +2,7 @@
 
 #include "GameManager.h"
 #include "TileView3D.h"
-#include "platform/sdl/Renderer.h"
+#include "platform/gl/Renderer.h"
 #include "sdl/SdlFixture.h"
 #include "support/SceneFixture.h"
 

@@ -20,7 +20,7 @@
 #include "platform/Screen.h"
 #include "platform/World.h"
 #include "platform/sdl/Pixels.h"
-#include "platform/sdl/Renderer.h"
+#include "platform/gl/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 
 struct SdlSession {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/RichText.h"
-#include "platform/sdl/TextRaster.h"
+#include "platform/gl/TextRaster.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/sdl/EdgeSmoother.h"
+#include "platform/gl/EdgeSmoother.h"
 
-#include "platform/sdl/GlApi.h"
+#include "platform/gl/GlApi.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/sdl/QuadBatch.h"
+#include "platform/gl/QuadBatch.h"
 
 #include <algorithm>
 
 #include "platform/Sprite.h"
-#include "platform/sdl/TextRaster.h"
+#include "platform/gl/TextRaster.h"
 
 TextureRef TextureRef::ForSprite(const Sprite& s) {
     TextureRef ref;

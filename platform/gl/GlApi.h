@@ -1,6 +1,6 @@
 #pragma once
 // The one place that includes OpenGL: libepoxy resolves every entry point against whichever
-// context is current, desktop GL 3.3 core or GLES 3.0. Only .cpp files of this folder include it,
+// context is current, desktop GL 3.3 core or GLES 3.0. Only .cpp files of the backends include it,
 // so the game and the app never see a GL header.
 #include <epoxy/gl.h>
 

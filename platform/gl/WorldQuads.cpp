@@ -1,11 +1,11 @@
-#include "platform/sdl/WorldQuads.h"
+#include "platform/gl/WorldQuads.h"
 
 #include <algorithm>
 
 #include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/sdl/QuadBatch.h"
+#include "platform/gl/QuadBatch.h"
 
 void AppendSpriteRenderers(QuadBatch& out, const std::vector<const SpriteRenderer*>& sprites, const Mat4& view) {
     struct Entry {

@@ -1,4 +1,4 @@
-#include "platform/sdl/MeshBatch.h"
+#include "platform/gl/MeshBatch.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 // Owns its GL objects; use it with a current context.
 #include <string>
 
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 enum class GlDialect;
 

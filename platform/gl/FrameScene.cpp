@@ -1,4 +1,4 @@
-#include "platform/sdl/FrameScene.h"
+#include "platform/gl/FrameScene.h"
 
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"

@@ -1,6 +1,6 @@
-#include "platform/sdl/GlStream.h"
+#include "platform/gl/GlStream.h"
 
-#include "platform/sdl/GlApi.h"
+#include "platform/gl/GlApi.h"
 
 GlStream::~GlStream() { Release(); }
 

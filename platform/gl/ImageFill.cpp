@@ -1,4 +1,4 @@
-#include "platform/sdl/ImageFill.h"
+#include "platform/gl/ImageFill.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/sdl/TextRaster.h"
+#include "platform/gl/TextRaster.h"
 
 #include <algorithm>
 #include <cmath>

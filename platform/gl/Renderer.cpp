@@ -1,4 +1,4 @@
-#include "platform/sdl/Renderer.h"
+#include "platform/gl/Renderer.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,19 +9,19 @@
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Screen.h"
-#include "platform/sdl/CanvasBatch.h"
-#include "platform/sdl/EdgeSmoother.h"
-#include "platform/sdl/FrameScene.h"
-#include "platform/sdl/GlApi.h"
-#include "platform/sdl/GlProgram.h"
-#include "platform/sdl/GlStream.h"
-#include "platform/sdl/MeshBatch.h"
-#include "platform/sdl/QuadBatch.h"
-#include "platform/sdl/Shaders.h"
-#include "platform/sdl/ShadowMap.h"
-#include "platform/sdl/TextRaster.h"
-#include "platform/sdl/TextureCache.h"
-#include "platform/sdl/WorldQuads.h"
+#include "platform/gl/CanvasBatch.h"
+#include "platform/gl/EdgeSmoother.h"
+#include "platform/gl/FrameScene.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlStream.h"
+#include "platform/gl/MeshBatch.h"
+#include "platform/gl/QuadBatch.h"
+#include "platform/gl/Shaders.h"
+#include "platform/gl/ShadowMap.h"
+#include "platform/gl/TextRaster.h"
+#include "platform/gl/TextureCache.h"
+#include "platform/gl/WorldQuads.h"
 
 namespace {
 

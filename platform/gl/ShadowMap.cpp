@@ -1,9 +1,9 @@
-#include "platform/sdl/ShadowMap.h"
+#include "platform/gl/ShadowMap.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/GlApi.h"
+#include "platform/gl/GlApi.h"
 
 ShadowMap::~ShadowMap() { Release(); }
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/MipChain.h"
+#include "platform/gl/MipChain.h"
 
 #include <algorithm>
 #include <cstddef>

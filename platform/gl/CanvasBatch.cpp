@@ -1,4 +1,4 @@
-#include "platform/sdl/CanvasBatch.h"
+#include "platform/gl/CanvasBatch.h"
 
 #include <cmath>
 #include <vector>
@@ -9,10 +9,10 @@
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Text.h"
-#include "platform/sdl/ImageFill.h"
-#include "platform/sdl/QuadBatch.h"
-#include "platform/sdl/TextRaster.h"
-#include "platform/sdl/WorldQuads.h"
+#include "platform/gl/ImageFill.h"
+#include "platform/gl/QuadBatch.h"
+#include "platform/gl/TextRaster.h"
+#include "platform/gl/WorldQuads.h"
 
 namespace {
 

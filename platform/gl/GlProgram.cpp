@@ -1,8 +1,8 @@
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 #include <vector>
 
-#include "platform/sdl/GlApi.h"
+#include "platform/gl/GlApi.h"
 
 namespace {
 

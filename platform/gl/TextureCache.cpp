@@ -1,12 +1,12 @@
-#include "platform/sdl/TextureCache.h"
+#include "platform/gl/TextureCache.h"
 
 #include <vector>
 
 #include "platform/Sprite.h"
-#include "platform/sdl/GlApi.h"
-#include "platform/sdl/MipChain.h"
-#include "platform/sdl/QuadBatch.h"
-#include "platform/sdl/TextRaster.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/MipChain.h"
+#include "platform/gl/QuadBatch.h"
+#include "platform/gl/TextRaster.h"
 
 namespace {
 
