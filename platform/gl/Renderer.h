@@ -2,8 +2,8 @@
 // Renderer: draws one frame of the World with OpenGL: the main camera's view of every mesh
 // renderer (lit by one soft directional light, ambient from above, with filtered shadows),
 // opaque first and then blended materials from back to front; then sprite renderers and
-// particles; then the canvases in screen pixels (images with their fills, fade groups, labels
-// through SDL2_ttf). Geometry is merged on the CPU into a few per-frame buffers, so the number of
+// particles; then the canvases in screen pixels (images with their fills, fade groups, labels in
+// the backend's FontFace). Geometry is merged on the CPU into a few per-frame buffers, so the number of
 // draw calls depends on how many different pictures are shown, not on how many cakes there are.
 //
 // The backend owns the Renderer; the Renderer owns its programs, buffers, textures, shadow map and

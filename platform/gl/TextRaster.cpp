@@ -4,11 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/sdl/SdlApi.h"
-
 namespace {
-
-TTF_Font* AsFont(void* font) { return static_cast<TTF_Font*>(font); }
 
 // Sizes beyond this are clamped: a runaway size tag must not ask for a picture of gigabytes.
 constexpr int kMaxPixelSize = 1024;
@@ -27,44 +23,18 @@ struct LineLayout {
 
 }  // namespace
 
-void TextRaster::FontCloser::operator()(void* font) const {
-    if (font != nullptr) TTF_CloseFont(AsFont(font));
-}
-
 TextRaster::TextRaster() = default;
 
-TextRaster::~TextRaster() {
-    cache.clear();
-    fonts.clear();
-    if (ttfStarted) TTF_Quit();
-}
+TextRaster::~TextRaster() = default;
 
 bool TextRaster::Open(const std::string& fontPath, std::string& error) {
-    if (!ttfStarted) {
-        if (TTF_Init() != 0) {
-            error = std::string("SDL_ttf could not start: ") + TTF_GetError();
-            return false;
-        }
-        ttfStarted = true;
-    }
-    path = fontPath;
-    if (Font(32) == nullptr) {
-        error = "the font " + fontPath + " cannot be opened (" + TTF_GetError() +
-                "); install fonts-dejavu-core or give another TrueType file";
+    face = MakeFontFace();
+    if (!face || !face->Open(fontPath, error)) {
+        face.reset();
         return false;
     }
     opened = true;
     return true;
-}
-
-void* TextRaster::Font(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    auto found = fonts.find(pixelSize);
-    if (found != fonts.end()) return found->second.get();
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (font == nullptr) return nullptr;
-    fonts.emplace(pixelSize, std::unique_ptr<void, FontCloser>(font));
-    return font;
 }
 
 const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignment alignment, float lineSpacing,
@@ -120,37 +90,32 @@ std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& ru
     // Lines first: each knows its runs, width and the tallest font in it.
     std::vector<LineLayout> lines(1);
     int lastSize = runs.empty() ? 10 : runs.front().size;
+    FontMetrics metrics;
     for (const TextRun& r : runs) {
         if (r.lineBreak) {
-            if (lines.back().runs.empty()) {
-                TTF_Font* font = AsFont(Font(pixelSize(r.size)));
-                if (font != nullptr) {
-                    lines.back().ascent = TTF_FontAscent(font);
-                    lines.back().descent = -TTF_FontDescent(font);
-                    lines.back().skip = TTF_FontLineSkip(font);
-                }
+            if (lines.back().runs.empty() && face->Metrics(pixelSize(r.size), metrics)) {
+                lines.back().ascent = metrics.ascent;
+                lines.back().descent = metrics.descent;
+                lines.back().skip = metrics.lineSkip;
             }
             lines.emplace_back();
             continue;
         }
         lastSize = r.size;
-        TTF_Font* font = AsFont(Font(pixelSize(r.size)));
-        if (font == nullptr || r.text.empty()) continue;
         int w = 0;
-        int h = 0;
-        if (TTF_SizeUTF8(font, r.text.c_str(), &w, &h) != 0) continue;
+        if (r.text.empty() || !face->Metrics(pixelSize(r.size), metrics) || !face->Measure(pixelSize(r.size), r.text, w))
+            continue;
         LineLayout& line = lines.back();
         line.runs.push_back(&r);
         line.widths.push_back(w);
         line.width += w;
-        line.ascent = std::max(line.ascent, TTF_FontAscent(font));
-        line.descent = std::max(line.descent, -TTF_FontDescent(font));
-        line.skip = std::max(line.skip, TTF_FontLineSkip(font));
+        line.ascent = std::max(line.ascent, metrics.ascent);
+        line.descent = std::max(line.descent, metrics.descent);
+        line.skip = std::max(line.skip, metrics.lineSkip);
     }
     if (lines.back().runs.empty() && lines.back().skip == 0) {
         // A trailing break still makes an empty line, as tall as the last text.
-        TTF_Font* font = AsFont(Font(pixelSize(lastSize)));
-        if (font != nullptr) lines.back().skip = TTF_FontLineSkip(font);
+        if (face->Metrics(pixelSize(lastSize), metrics)) lines.back().skip = metrics.lineSkip;
     }
 
     int width = 0;
@@ -175,7 +140,7 @@ std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& ru
     image->pixelsPerUnit = pixelsPerUnit;
     image->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
 
-    const SDL_Color white{255, 255, 255, 255};
+    GlyphMask mask;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const LineLayout& line = lines[li];
         int x = 0;
@@ -183,22 +148,19 @@ std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& ru
         if (alignment == TextAlignment::Right) x = width - line.width;
         for (std::size_t ri = 0; ri < line.runs.size(); ++ri) {
             const TextRun& run = *line.runs[ri];
-            TTF_Font* font = AsFont(Font(pixelSize(run.size)));
-            SDL_Surface* rendered = font != nullptr ? TTF_RenderUTF8_Blended(font, run.text.c_str(), white) : nullptr;
-            SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (rgba != nullptr && SDL_LockSurface(rgba) == 0) {
-                const int originY = baselines[li] - TTF_FontAscent(font);
+            const int size = pixelSize(run.size);
+            if (face->Metrics(size, metrics) && face->Render(size, run.text, mask)) {
+                const int originY = baselines[li] - metrics.ascent;
                 const Color c = run.color;
-                const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-                for (int sy = 0; sy < rgba->h; ++sy) {
+                for (int sy = 0; sy < mask.height; ++sy) {
                     const int dy = originY + sy;
                     if (dy < 0 || dy >= height) continue;
-                    for (int sx = 0; sx < rgba->w; ++sx) {
+                    for (int sx = 0; sx < mask.width; ++sx) {
                         const int dx = x + sx;
                         if (dx < 0 || dx >= width) continue;
-                        const std::size_t s = static_cast<std::size_t>(sy) * static_cast<std::size_t>(rgba->pitch) +
-                                              static_cast<std::size_t>(sx) * 4u;
-                        const float coverage = static_cast<float>(src[s + 3]) / 255.f * c.a;
+                        const std::size_t s = static_cast<std::size_t>(sy) * static_cast<std::size_t>(mask.width) +
+                                              static_cast<std::size_t>(sx);
+                        const float coverage = static_cast<float>(mask.coverage[s]) / 255.f * c.a;
                         if (coverage <= 0.f) continue;
                         const std::size_t d =
                             (static_cast<std::size_t>(dy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(dx)) * 4u;
@@ -211,10 +173,7 @@ std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& ru
                         out[3] = ToByte(coverage + static_cast<float>(out[3]) / 255.f * keep);
                     }
                 }
-                SDL_UnlockSurface(rgba);
             }
-            if (rgba != nullptr) SDL_FreeSurface(rgba);
-            if (rendered != nullptr) SDL_FreeSurface(rendered);
             x += line.widths[ri];
         }
     }

@@ -1,18 +1,18 @@
 #pragma once
-// TextRaster: turns a label's rich-text runs into a picture with SDL2_ttf, in the game's one font,
+// TextRaster: turns a label's rich-text runs into a picture in the game's one font (a FontFace),
 // and keeps the pictures it made, keyed by what they show (text, sizes, colours, alignment, line
 // spacing, pixel scale), so a label that did not change is never rasterised again. A label fading
 // in or out keeps its picture: run colours are stored relative to the label's own alpha, which the
 // renderer applies when drawing. Pictures not asked for during `kKeepFrames` frames are dropped.
-// TextRaster owns its fonts (one per pixel size) and pictures; it needs TTF but no GL.
+// TextRaster owns its face and pictures; it needs no GL.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/RichText.h"
+#include "platform/gl/FontFace.h"
 #include "platform/Text.h"
 
 // A rasterised label: premultiplied RGBA8, rows from the top, `pixelsPerUnit` pixels per canvas
@@ -35,7 +35,7 @@ public:
     TextRaster(const TextRaster&) = delete;
     TextRaster& operator=(const TextRaster&) = delete;
 
-    // Starts SDL_ttf and opens the font once to check it; false with `error` saying which file.
+    // Opens the font once to check it; false with `error` saying which file.
     bool Open(const std::string& fontPath, std::string& error);
     bool IsOpen() const { return opened; }
 
@@ -52,17 +52,11 @@ public:
     std::size_t CachedCount() const { return cache.size(); }
 
 private:
-    struct FontCloser {
-        void operator()(void* font) const;
-    };
-    void* Font(int pixelSize);
     std::unique_ptr<LabelImage> Rasterise(const std::vector<TextRun>& runs, TextAlignment alignment,
                                           float lineSpacing, float pixelsPerUnit);
 
     bool opened = false;
-    bool ttfStarted = false;
-    std::string path;
-    std::map<int, std::unique_ptr<void, FontCloser>> fonts;
+    std::unique_ptr<FontFace> face;
     std::unordered_map<std::string, std::unique_ptr<LabelImage>> cache;
     std::int64_t frame = 0;
     std::uint64_t nextId = 1;
