@@ -49,11 +49,6 @@ bool AllEmpty(const ColorList& list) {
     return std::all_of(list.begin(), list.end(), [](int c) { return c == -1; });
 }
 
-// Unit squares overlapping with positive area; touching along an edge or a corner does not cover.
-bool Overlaps(const TileData& a, const TileData& b) {
-    return std::fabs(a.position.x - b.position.x) < 1.f && std::fabs(a.position.y - b.position.y) < 1.f;
-}
-
 // splitmix64's finaliser: every input bit reaches every output bit.
 std::uint64_t Mix(std::uint64_t x) {
     x += 0x9e3779b97f4a7c15ULL;
@@ -119,7 +114,7 @@ SolverModel::SolverModel(const LevelData& level, bool tutorial) : rng(level.seed
         checkTray(tiles[i], "tiles");
         Layout::Tray tray{tiles[i].id, tiles[i].level, tiles[i].position.x, tiles[i].position.y, {}};
         for (std::size_t j = 0; j < tiles.size(); ++j) {
-            if (tiles[j].id != tiles[i].id && tiles[j].level > tiles[i].level && Overlaps(tiles[i], tiles[j]))
+            if (tiles[j].id != tiles[i].id && MatchingHelper::Covers(tiles[j], tiles[i]))
                 tray.coveredBy.push_back(static_cast<int>(j));
         }
         // A repeated id would make a tap ambiguous; the game's dictionary keeps the later tray.

@@ -108,11 +108,7 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
 
 bool LevelVisualizer::ComputeBlockState(const TileData& tile, const std::vector<TileData>& allTiles) {
     for (const TileData& other : allTiles) {
-        if (other.id == tile.id || other.level <= tile.level) continue;
-        const float dx = std::abs(other.position.x - tile.position.x);
-        const float dy = std::abs(other.position.y - tile.position.y);
-        // Squares that only touch along an edge do not cover.
-        if (dx < 1.f && dy < 1.f) return true;
+        if (other.id != tile.id && MatchingHelper::Covers(other, tile)) return true;
     }
     return false;
 }

@@ -12,6 +12,17 @@ constexpr int EMPTY_SLOT = -1;
 
 const char* const NULL_LISTS = "Input lists cannot be null.";
 
+// Places are compared in thousandths of a grid unit.
+constexpr double PLACE_STEPS_PER_UNIT = 1000.0;
+
+// A coordinate in whole thousandths. The product is exact in a double (a float's 24 bits times
+// 1000 need at most 34), and so is the rounding to a whole number; the whole numbers compared
+// below are differences of such values, exact wherever they are near one unit.
+double InSteps(float coordinate) { return std::nearbyint(static_cast<double>(coordinate) * PLACE_STEPS_PER_UNIT); }
+
+// Strictly less than one unit apart on one axis.
+bool WithinOneUnit(float a, float b) { return std::fabs(InSteps(a) - InSteps(b)) < PLACE_STEPS_PER_UNIT; }
+
 bool Contains(const ColorList& list, std::size_t end, int color) {
     return std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(end), color) !=
            list.begin() + static_cast<std::ptrdiff_t>(end);
@@ -39,6 +50,16 @@ bool SomeColourReaches(const ColorList& tray, const ColorList& dock, std::size_t
 }
 
 }  // namespace
+
+bool MatchingHelper::SquaresOverlap(glm::vec2 a, glm::vec2 b) { return WithinOneUnit(a.x, b.x) && WithinOneUnit(a.y, b.y); }
+
+bool MatchingHelper::SamePlace(glm::vec2 a, glm::vec2 b) {
+    return InSteps(a.x) == InSteps(b.x) && InSteps(a.y) == InSteps(b.y);
+}
+
+bool MatchingHelper::Covers(const TileData& upper, const TileData& lower) {
+    return upper.level > lower.level && SquaresOverlap(upper.position, lower.position);
+}
 
 std::optional<MatchingHelper::Pair> MatchingHelper::FindMatchingIndices(const ColorList* listA,
                                                                          const ColorList* listB) {

@@ -34,6 +34,20 @@ public:
     static std::optional<Pair> FindMatchingIndices(const ColorList* listA, const ColorList* listB);
     static std::optional<Pair> FindMatchingIndices(const ColorList& listA, const ColorList& listB);
 
+    // The block rule, the one place where it is decided (the model, the level builder, the solver and
+    // levelcheck all ask here): `upper` covers `lower` when it lies on a higher layer and the unit
+    // squares at their positions overlap with a positive area; squares that only touch along an
+    // edge or at a corner do not cover, and trays of one layer never cover each other.
+    // Positions are compared in whole thousandths of a grid unit, in exact integer arithmetic, so
+    // the rule reads a level's positions as its file writes them: trays at 0.3 and 1.3 touch, as
+    // the text says, although the nearest floats lie a hair less than 1 apart (and 0.8 and 1.8 a
+    // hair more). Rounding float sums instead would make that answer depend on the pair.
+    static bool Covers(const TileData& upper, const TileData& lower);
+    // The squares alone: unit squares at `a` and `b` overlap with a positive area.
+    static bool SquaresOverlap(glm::vec2 a, glm::vec2 b);
+    // `a` and `b` are one place as the block rule reads places: a tray there hides the other whole.
+    static bool SamePlace(glm::vec2 a, glm::vec2 b);
+
     // What the stuck-game test reads of a table tray: whether it is covered, and its colours.
     struct TrayState {
         bool isBlocked;

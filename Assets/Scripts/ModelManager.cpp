@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "LevelValidation.h"
+#include "MatchingHelper.h"
 #include "platform/Log.h"
 
 namespace {
@@ -13,13 +14,6 @@ constexpr int TRAY_SLOT_COUNT = 3;
 
 // Level indices at which a new cake is unlocked, in increasing order.
 constexpr int UNLOCK_LEVELS[] = {4, 12, 21, 29};
-
-// Two unit squares cover each other only when they overlap with a positive area; squares that
-// touch along an edge or at a corner leave the lower tray free.
-bool Covers(const TileData& upper, const TileData& lower) {
-    return upper.position.x < lower.position.x + 1.f && upper.position.x + 1.f > lower.position.x &&
-           upper.position.y < lower.position.y + 1.f && upper.position.y + 1.f > lower.position.y;
-}
 
 // A list position the scene may not have filled: a scene with fewer styles than colours is a setup
 // fault, reported and shown with a plain default rather than read past the end of a list.
@@ -73,8 +67,7 @@ bool ModelManager::CanPlayTile(int tileID) const {
     }
     const TileData& tray = **found;
     for (const auto& [otherID, other] : tileDict) {
-        if (otherID == tileID || other->level <= tray.level) continue;
-        if (Covers(*other, tray)) return false;
+        if (otherID != tileID && MatchingHelper::Covers(*other, tray)) return false;
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameManager.h"
+#include "MatchingHelper.h"
 #include "ModelManager.h"
 #include "TileView3D.h"
 #include "app/LevelFolder.h"
@@ -41,10 +42,7 @@ std::set<int> Above(const std::vector<TileData>& tiles, int id) {
         todo.pop_back();
         const auto lowerTile = std::find_if(tiles.begin(), tiles.end(), [&](const TileData& t) { return t.id == lower; });
         for (const TileData& upper : tiles) {
-            // The block rule: a higher square overlapping this one by more than an edge.
-            const bool covers = upper.level > lowerTile->level &&
-                                std::abs(upper.position.x - lowerTile->position.x) < 1.f &&
-                                std::abs(upper.position.y - lowerTile->position.y) < 1.f;
+            const bool covers = MatchingHelper::Covers(upper, *lowerTile);
             if (above.count(upper.id) || !covers) continue;
             above.insert(upper.id);
             todo.push_back(upper.id);
