@@ -1,0 +1,38 @@
+#include "app/HudFrame.h"
+
+#include <algorithm>
+
+HudFrame HudFrameFor(Vec2 canvasSize, bool tutorialShown, SafeInsets insets) {
+    const Vec2 half = canvasSize * 0.5f;
+    const float topBarBottom =
+        half.y - insets.top - HudLayout::kTopBarHeight - (tutorialShown ? HudLayout::kTutorialBandHeight : 0.f);
+    const float bottomAreaTop = -half.y + insets.bottom + HudLayout::kBottomAreaHeight;
+    HudFrame frame;
+    frame.topBar = {{-half.x, topBarBottom}, {half.x, half.y}};
+    frame.bottomArea = {{-half.x, -half.y}, {half.x, bottomAreaTop}};
+    return frame;
+}
+
+HudPlaces HudPlacesFor(Vec2 canvasSize, SafeInsets insets) {
+    using namespace HudLayout;
+    const float top = canvasSize.y * 0.5f - insets.top;
+    const float bottom = -canvasSize.y * 0.5f + insets.bottom;
+    const float columnHalf = std::min(canvasSize.x, kColumnWidth) * 0.5f;
+    const float barY = top - kTopBarHeight * 0.5f;
+    HudPlaces p;
+    p.caption = {-columnHalf + kEdgeMargin + kCaptionSize.x * 0.5f, barY};
+    p.nextButton = {columnHalf - kEdgeMargin - kButtonSize * 0.5f, barY};
+    p.restartButton = p.nextButton - Vec2(kButtonPitch, 0.f);
+    p.previousButton = p.restartButton - Vec2(kButtonPitch, 0.f);
+    const float rowY = bottom + kEdgeMargin + kRowSize.y * 0.5f;
+    p.comboRow = {-(kRowSize.x + kRowGap) * 0.5f, rowY};
+    p.platesRow = {(kRowSize.x + kRowGap) * 0.5f, rowY};
+    p.tutorialCaption = {0.f, top - kTopBarHeight - kTutorialBandHeight * 0.5f};
+    p.fpsCounter = {p.caption.x + (kCaptionSize.x + kFpsCounterSize.x) * 0.5f + kEdgeMargin, barY};
+    return p;
+}
+
+Rect ToScreenPixels(const Rect& canvasRect, float scaleFactor, Vec2 screenSize) {
+    const Vec2 centre = screenSize * 0.5f;
+    return {canvasRect.min * scaleFactor + centre, canvasRect.max * scaleFactor + centre};
+}
