@@ -42,6 +42,9 @@ private:
 
 // co_await WaitSeconds(s): resume once s seconds of game time have passed (at least one frame).
 struct WaitSeconds {
+    // A constructor rather than an aggregate, so that WaitSeconds(s) reads the same on compilers
+    // without parenthesised aggregate initialisation (clang before 16, emscripten's among them).
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;

@@ -158,6 +158,8 @@ private:
 
 // co_await DelayMs(n) inside a Task: resume once n milliseconds of game time have passed.
 struct DelayMs {
+    // A constructor for the same reason as WaitSeconds has one.
+    explicit DelayMs(int ms) : milliseconds(ms) {}
     int milliseconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const { TaskScheduler::WaitDelay(h, milliseconds); }
