@@ -19,6 +19,7 @@ class GameManager;
 class LevelVisualizer;
 class PrefabStock;
 class RectTransform;
+class SceneFramer;
 class SoundsManager;
 
 struct SceneOptions {
@@ -55,6 +56,8 @@ struct Scene {
     Ref<Transform> levelRoot;
     Ref<Deck3DView> deck;
     Ref<Transform> docksHolder;
+    // Fits the view to each level and the screen.
+    Ref<SceneFramer> framer;
 
     Hud hud;
 

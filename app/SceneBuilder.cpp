@@ -15,6 +15,7 @@
 #include "app/Palette.h"
 #include "app/Pictures.h"
 #include "app/SceneCamera.h"
+#include "app/SceneFramer.h"
 #include "app/SoundBank.h"
 #include "app/TemplateKit.h"
 #include "app/TrayTemplate.h"
@@ -103,7 +104,8 @@ void BuildBoard(Scene& scene, const SceneOptions& options) {
     scene.levelRoot = &trays->transform();
 
     // The table the trays stand on, just behind the lowest layer's plates and the docks' stands.
-    static const std::shared_ptr<const Mesh> top = MeshShapes::Box({24.f, 40.f, 0.1f});
+    // Large enough to fill the view at any screen shape and framing.
+    static const std::shared_ptr<const Mesh> top = MeshShapes::Box({160.f, 160.f, 0.1f});
     GameObject* tabletop = TemplateKit::MeshChild("Tabletop", nullptr, top,
                                                   TemplateKit::MakeMaterial("tabletop", ColorFromHex(0x7A4E36), 0.2f),
                                                   {0.f, -4.f, -0.88f});
@@ -152,6 +154,23 @@ void BuildController(Scene& scene, const SceneOptions& options) {
     scene.controller = controller;
 }
 
+// After the controller, so that on a resize its fit by the screen's aspect comes first and the
+// level's own framing last.
+void BuildFramer(Scene& scene) {
+    GameObject* object = GameObject::Create("SceneFramer");
+    auto* framer = object->AddComponent<SceneFramer>();
+    framer->camera = scene.camera;
+    framer->canvas = scene.canvas;
+    framer->controller = scene.controller;
+    framer->visualizer = scene.visualizer;
+    framer->hud = scene.hud;
+    Ref<SceneFramer> ref(framer);
+    scene.visualizer->placeBoard = [ref](const LevelData& level) {
+        return ref ? ref->Frame(level) : LevelVisualizer::FixedPlaces(level.numDocks);
+    };
+    scene.framer = framer;
+}
+
 }  // namespace
 
 void PaintScenePictures() {
@@ -170,6 +189,7 @@ Scene BuildScene(const SceneOptions& options) {
     BuildSounds(scene, options);
     BuildBoard(scene, options);
     BuildController(scene, options);
+    BuildFramer(scene);
     // The stocks fill whole in the scene's first frame, which reads the catalogue and builds no
     // level yet: late enough that the copies are still fresh in memory when the first level takes
     // them. The tween engine makes its room now for the fly-in, which starts two tweens per table

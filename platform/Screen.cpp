@@ -1,5 +1,6 @@
 #include "platform/Screen.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@ namespace {
 struct ScreenState {
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
+    ScreenInsets insets;
     int nextToken = 1;
     std::vector<std::pair<int, Screen::ResizeListener>> listeners;
 };
@@ -15,6 +17,12 @@ struct ScreenState {
 ScreenState& S() {
     static ScreenState s;
     return s;
+}
+
+void Notify() {
+    // A listener may add or remove listeners; walk a snapshot.
+    const auto listeners = S().listeners;
+    for (const auto& [token, listener] : listeners) listener(S().width, S().height);
 }
 }  // namespace
 
@@ -29,9 +37,19 @@ void Screen::SetSize(int width, int height) {
     if (width == S().width && height == S().height) return;
     S().width = width;
     S().height = height;
-    // A listener may add or remove listeners; walk a snapshot.
-    const auto listeners = S().listeners;
-    for (const auto& [token, listener] : listeners) listener(width, height);
+    Notify();
+}
+
+ScreenInsets Screen::SafeAreaInsets() { return S().insets; }
+
+void Screen::SetSafeAreaInsets(ScreenInsets insets) {
+    insets.left = std::max(insets.left, 0.f);
+    insets.right = std::max(insets.right, 0.f);
+    insets.top = std::max(insets.top, 0.f);
+    insets.bottom = std::max(insets.bottom, 0.f);
+    if (insets == S().insets) return;
+    S().insets = insets;
+    Notify();
 }
 
 int Screen::AddResizeListener(ResizeListener listener) {
@@ -47,5 +65,6 @@ void Screen::RemoveResizeListener(int token) {
 void Screen::Reset() {
     S().width = kDefaultWidth;
     S().height = kDefaultHeight;
+    S().insets = {};
     S().listeners.clear();
 }

@@ -61,6 +61,14 @@ void Dock3DView::Initialize(int index, GameObject* dockDrawCardButton, GameObjec
     dockIndex = index;
 }
 
+void Dock3DView::Relocate(Vec3 position, float scale) {
+    Transform& t = transform();
+    const Vec3 comboOffset = t.childCount() > 2 ? t.GetChild(2)->localPosition : Vec3(0.f);
+    t.SetPosition(position);
+    t.localScale = Vec3(scale);
+    compoundPosition = t.localPosition + comboOffset * scale;
+}
+
 void Dock3DView::ShowHideDrawCardButton(bool isShow) {
     if (drawCardButton) drawCardButton->SetActive(isShow);
 }

@@ -39,6 +39,8 @@ public:
 
     void Initialize(int index, GameObject* dockDrawCardButton, GameObject* dockClearIndication);
     void ShowHideDrawCardButton(bool isShow);
+    // Moves the dock (a screen that changed shape) and scales it; its combo point moves with it.
+    void Relocate(Vec3 position, float scale);
     void OnDrawCardButtonClicked();
     Task<> SetTileToDock(Ref<Transform> tileView);
     float TileFlyingToDock(Tile3DView& tileView, Callback done);

@@ -25,6 +25,9 @@ constexpr Vec3 kDockPlace{0.f, -8.8f, -1.05f};
 constexpr float kDockRowLeft = -0.35f;
 constexpr float kDockRowRight = 1.55f;
 constexpr float kDockWidth = 1.3f;
+constexpr float kDockRadius = LevelVisualizer::kDockRadius;
+constexpr float kDrawButtonSize = LevelVisualizer::kDrawButtonSize;
+constexpr float kDockButtonDrop = LevelVisualizer::kDockButtonDrop;
 
 Vec3 DockPlace(int index, int count) {
     if (count <= 1) return kDockPlace;
@@ -45,6 +48,8 @@ Vec2 CanvasPointOf(Vec3 world) {
 }  // namespace
 
 Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedData returnedData) {
+    // 0. The view fits this level before any of it stands; the deck and docks take their places.
+    places = placeBoard ? placeBoard(*levelData) : FixedPlaces(levelData->numDocks);
     // 1. The previous level's trays go, and the canvas objects of its docks with them.
     if (levelRoot) DestroyChildren(*levelRoot);
     ClearDockCanvasObjects();
@@ -57,10 +62,7 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
     for (TileData& tile : levelData->tiles) {
         GameObject* tray = Instantiate(tileTemplate, levelRoot.Get());
         tray->name = "Tile_" + std::to_string(tile.id);
-        const float x = tile.position.x + flyOffset.x;
-        const float y = (static_cast<float>(levelData->gridHeight) - 1.f - tile.position.y) + flyOffset.y;
-        const float z = static_cast<float>(tile.level) * tileLevelHeight + flyOffset.z;
-        tray->transform().SetPosition({x, y, z});
+        tray->transform().SetPosition(TrayPosition(tile, levelData->gridHeight));
         if (auto* view = tray->GetComponent<Tile3DView>()) {
             const bool blocked = ComputeBlockState(tile, levelData->tiles);
             // Every table tray starts with its lid on; the open ones lift it once they have landed.
@@ -119,13 +121,13 @@ std::vector<Ref<Dock3DView>> LevelVisualizer::BuildDocksArea(const LevelData& le
     std::vector<Ref<Dock3DView>> docks;
     for (int i = 0; i < levelData.numDocks; ++i) {
         GameObject* dock = Instantiate(dockTemplate, docksHolder.Get());
-        const Vec3 place = DockPlace(i, levelData.numDocks);
-        dock->transform().SetPosition(place);
-        dock->transform().localScale *= DockScale(levelData.numDocks);
+        // A level built without places (BuildDocksArea called alone) takes the fixed ones.
+        if (places.dockPlaces.size() != static_cast<std::size_t>(levelData.numDocks))
+            places = FixedPlaces(levelData.numDocks);
+        dock->transform().SetPosition(places.dockPlaces[static_cast<std::size_t>(i)]);
+        dock->transform().localScale *= places.scale;
 
         GameObject* button = Instantiate(drawButtonTemplate, uiCavnasRoot.Get());
-        const Vec2 buttonPoint = CanvasPointOf({place.x, -9.5f, -1.05f}) + Vec2(-250.f, -78.f);
-        button->transform().localPosition = {buttonPoint.x, buttonPoint.y, 0.f};
         if (auto* click = button->GetComponent<Button>()) {
             click->AddListener([i] {
                 if (GameManager* gm = GameManager::Instance()) gm->DrawCardForDock(i);
@@ -133,15 +135,19 @@ std::vector<Ref<Dock3DView>> LevelVisualizer::BuildDocksArea(const LevelData& le
         }
 
         GameObject* indication = Instantiate(clearIndicationTemplate, uiCavnasRoot.Get());
-        const Vec2 indicationPoint = CanvasPointOf({place.x, -4.75f, -1.05f}) + Vec2(0.f, -710.f);
-        indication->transform().localPosition = {indicationPoint.x, indicationPoint.y, 0.f};
         dockCanvasObjects.emplace_back(button);
         dockCanvasObjects.emplace_back(indication);
 
         auto* view = dock->GetComponent<Dock3DView>();
-        if (view) view->Initialize(i, button, indication);
+        if (view) {
+            view->Initialize(i, button, indication);
+            // The combo point scales with the dock.
+            view->Relocate(places.dockPlaces[static_cast<std::size_t>(i)], places.scale);
+            PlaceDockCanvasObjects(*view);
+        }
         docks.emplace_back(view);
     }
+    builtDocks = docks;
     return docks;
 }
 
@@ -149,8 +155,60 @@ Ref<Deck3DView> LevelVisualizer::BuildDeckUI(const std::vector<TileData>& curren
     if (!deckHolder) return nullptr;
     auto* deck = deckHolder->gameObject().GetComponent<Deck3DView>();
     if (deck) deck->InitDeckView(currentDeck, deckTileTemplate);
-    deckHolder->SetPosition({-2.12f, -9.62f, -1.05f});
+    deckHolder->SetPosition(places.deckPlace);
+    deckHolder->localScale = Vec3(places.scale);
     return deck;
+}
+
+Vec3 LevelVisualizer::TrayPosition(const TileData& tile, int gridHeight) const {
+    const float x = tile.position.x + flyOffset.x;
+    const float y = (static_cast<float>(gridHeight) - 1.f - tile.position.y) + flyOffset.y;
+    const float z = static_cast<float>(tile.level) * tileLevelHeight + flyOffset.z;
+    return {x, y, z};
+}
+
+BoardPlaces LevelVisualizer::FixedPlaces(int numDocks) {
+    BoardPlaces fixed;
+    const int count = std::max(numDocks, 0);
+    for (int i = 0; i < count; ++i) fixed.dockPlaces.push_back(DockPlace(i, count));
+    fixed.scale = DockScale(count);
+    return fixed;
+}
+
+void LevelVisualizer::PlaceBoard(const BoardPlaces& next) {
+    places = next;
+    const std::vector<Ref<Dock3DView>>& docks = builtDocks;
+    if (deckHolder) {
+        deckHolder->SetPosition(places.deckPlace);
+        deckHolder->localScale = Vec3(places.scale);
+    }
+    for (std::size_t i = 0; i < docks.size() && i < places.dockPlaces.size(); ++i) {
+        Dock3DView* dock = docks[i].Get();
+        if (!dock) continue;
+        dock->Relocate(places.dockPlaces[i], places.scale);
+        PlaceDockCanvasObjects(*dock);
+    }
+}
+
+void LevelVisualizer::PlaceDockCanvasObjects(Dock3DView& dock) {
+    // The dock's size on the canvas: the canvas point of its stand's right edge.
+    const Vec3 centre = dock.transform().position();
+    const float radius = kDockRadius * dock.transform().localScale.x;
+    const Vec2 middle = CanvasPointOf(centre);
+    const float canvasRadius = std::abs(CanvasPointOf(centre + Vec3(radius, 0.f, 0.f)).x - middle.x);
+    // Buttons shrink with a dock made small, down to a size a thumb still finds.
+    const float shrink = std::clamp(canvasRadius / LevelVisualizer::kDockCanvasRadius, 0.7f, 1.f);
+    // The button right under the dock, where the dock's counter room keeps a place for it; the
+    // cleared indication over the dock's upper half.
+    if (GameObject* button = dock.drawCardButton.Get()) {
+        const Vec2 at = middle + Vec2(0.f, -canvasRadius * kDockButtonDrop - 0.5f * kDrawButtonSize * shrink);
+        button->transform().localPosition = {at.x, at.y, 0.f};
+        button->transform().localScale = Vec3(shrink, shrink, 1.f);
+    }
+    if (GameObject* indication = dock.dockClearedIndication.Get()) {
+        const Vec2 at = middle + Vec2(0.f, canvasRadius * 0.5f);
+        indication->transform().localPosition = {at.x, at.y, 0.f};
+    }
 }
 
 void LevelVisualizer::ClearDockCanvasObjects() {

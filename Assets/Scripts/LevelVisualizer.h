@@ -18,6 +18,14 @@ class Tile3DView;
 class Dock3DView;
 class Deck3DView;
 
+// Where a level's deck and docks stand, in world space: the scene fits them to the screen and the
+// HUD. The deck and the docks share one scale, so a tray drawn from the deck keeps its size.
+struct BoardPlaces {
+    Vec3 deckPlace{-2.12f, -9.62f, -1.05f};
+    std::vector<Vec3> dockPlaces;
+    float scale = 1.f;
+};
+
 class LevelVisualizer : public Behaviour {
 public:
     using ReturnedData = std::function<void(OrderedMap<int, TileData*>, OrderedMap<int, Ref<Tile3DView>>,
@@ -37,6 +45,18 @@ public:
     Vec3 flyOffset{-2.f, -5.6f, -0.975f};
     float animTime = 10.75f;
     float animDelayIncrement = 0.05f;
+    // The dock stand's radius in the dock's space, and on the canvas at the size a 9:16 screen
+    // shows a dock of scale 1.
+    static constexpr float kDockRadius = 0.65f;
+    static constexpr float kDockCanvasRadius = 122.f;
+    // A dock's draw button (canvas units) hangs under the dock, its top this many dock radii (as
+    // the canvas shows them) below the dock's centre: the tilted stand's lower edge.
+    static constexpr float kDrawButtonSize = 150.f;
+    static constexpr float kDockButtonDrop = 0.9f;
+    // Set with the scene: called at the start of every build, before anything of the level stands,
+    // with the level to build; it may move the camera. Without it the deck and docks take the
+    // fixed places of a 9:16 screen (FixedPlaces).
+    std::function<BoardPlaces(const LevelData&)> placeBoard;
 
     // The routine shares the level copy with the controller, so the records stay alive across its waits.
     Routine Build(std::shared_ptr<LevelData> levelData, ReturnedData returnedData);
@@ -44,9 +64,20 @@ public:
     std::vector<Ref<Dock3DView>> BuildDocksArea(const LevelData& levelData);
     Ref<Deck3DView> BuildDeckUI(const std::vector<TileData>& currentDeck);
 
+    // A table tray's world position: column, flipped row and layer.
+    Vec3 TrayPosition(const TileData& tile, int gridHeight) const;
+    static BoardPlaces FixedPlaces(int numDocks);
+    // Moves the deck, the docks built last and their canvas objects to `places` (a screen that
+    // changed shape); docks built later take them too.
+    void PlaceBoard(const BoardPlaces& places);
+    // The draw button and cleared indication of a dock, placed by the dock as the camera shows it.
+    static void PlaceDockCanvasObjects(Dock3DView& dock);
+
 private:
     // The draw buttons and cleared indications live on the canvas, outside the docks' own objects;
     // they go with the level they were made for, so a rebuilt level never shows a stale button.
     void ClearDockCanvasObjects();
     std::vector<Ref<GameObject>> dockCanvasObjects;
+    BoardPlaces places;
+    std::vector<Ref<Dock3DView>> builtDocks;
 };

@@ -23,6 +23,9 @@ constexpr float kHandPulseDelay = 0.25f;
 constexpr int kHandPulses = 100;
 // Over dock 0's draw button.
 constexpr Vec3 kHandAtDrawButton{-300.f, -800.f, 0.f};
+// The hand's fingertip over dock 0's draw button, wherever the layout put it (both layers share
+// the canvas's space).
+constexpr Vec3 kHandFromDrawButton{-50.f, 80.f, 0.f};
 // Step 7 parks the hidden hand here, where a later step could show it.
 constexpr Vec3 kHandParked{-200.f, -800.f, 0.f};
 
@@ -47,6 +50,13 @@ Tile3DView* DockZeroTray(GameManager& controller) {
     std::vector<Ref<Dock3DView>>& docks = controller.CurrDockViews();
     if (docks.empty() || !docks.front()) return nullptr;
     return docks.front()->docksTileView.Get();
+}
+
+Vec3 HandAtDrawButton(GameManager* controller) {
+    if (!controller) return kHandAtDrawButton;
+    std::vector<Ref<Dock3DView>>& docks = controller->CurrDockViews();
+    if (docks.empty() || !docks.front() || !docks.front()->drawCardButton) return kHandAtDrawButton;
+    return docks.front()->drawCardButton->transform().localPosition + kHandFromDrawButton;
 }
 
 }  // namespace
@@ -128,7 +138,7 @@ void TutorialView::ShowPileTap(Vec3 handPosition, Ref<Tile3DView> tile3DView) {
                 }
             }
             if (tutorialHand) {
-                tutorialHand->localPosition = kHandAtDrawButton;
+                tutorialHand->localPosition = HandAtDrawButton(controller);
                 tutorialHand->gameObject().SetActive(true);
                 handShown = true;
             }

@@ -38,11 +38,10 @@ TEST_F(SceneTest, TheStoredProgressLoopsOverTheShippedCatalogue) {
     EXPECT_EQ(Controller().levelIndex, levels % GameManager::LOOPSIZE);
 }
 
-TEST_F(SceneTest, ThePortraitScreenKeepsTheLayoutsCameraSize) {
+TEST_F(SceneTest, ThePortraitScreenLogsItsAspect) {
     BuildGame(3);
     ASSERT_TRUE(RunUntilPlaying());
     EXPECT_TRUE(Logs().Contains("Aspect: 0.5625"));
-    EXPECT_FLOAT_EQ(scene.camera->orthographicSize, 5.1f);
 }
 
 // Key G ends the level as a win in the middle of play; the end screen's button then stores the

@@ -132,6 +132,8 @@ TEST_F(TutorialViewTest, StepTwoLightsTheScriptTraysAndStepThreeTurnsThemOff) {
 
 TEST_F(TutorialViewTest, TheDrawStepFadesInAfterASecondAndPulsesTheHandOverTheButton) {
     tutorial->tutorialIndex = 3;
+    // Over dock 0's draw button, wherever the layout put it.
+    dock->drawCardButton->transform().localPosition = {-250.f, -880.f, 0.f};
     tutorial->ShowPileTap(kHand, &Tray(29));
     RectTransform& hand = *tutorial->tutorialHand;
     EXPECT_EQ(hand.localPosition, (Vec3{-300.f, -800.f, 0.f}));

@@ -14,8 +14,10 @@
 #include "Deck3DView.h"
 #include "Dock3DView.h"
 #include "GameManager.h"
+#include "LevelVisualizer.h"
 #include "TileView3D.h"
 #include "app/HudBuilder.h"
+#include "app/SceneFramer.h"
 #include "platform/Button.h"
 #include "platform/Time.h"
 #include "support/SceneFixture.h"
@@ -191,9 +193,10 @@ TEST_F(BuilderSceneTest, TheHandOverGivesTheLevelCopysRecordsViewsDocksAndDeck) 
     ASSERT_TRUE(Docks()[0]);
     EXPECT_EQ(Docks()[0]->dockIndex, 0);
     EXPECT_EQ(Docks()[0]->transform().parent(), scene.docksHolder.Get());
-    EXPECT_LT(glm::length(Docks()[0]->transform().position() - Vec3(0.f, -8.8f, -1.05f)), 1e-4f);
+    // Where the scene's framing put them for this level and screen.
+    EXPECT_LT(glm::length(Docks()[0]->transform().position() - scene.framer->LastCounter().docks[0]), 1e-4f);
     EXPECT_EQ(Controller().CurrDeckView().Get(), scene.deck.Get());
-    EXPECT_LT(glm::length(Deck().transform().position() - Vec3(-2.12f, -9.62f, -1.05f)), 1e-4f);
+    EXPECT_LT(glm::length(Deck().transform().position() - scene.framer->LastCounter().deck), 1e-4f);
 
     // The deck works on the level copy's own list: the tray left in the pile after the opening
     // draw shows the colour list of the one record left in it.
@@ -215,7 +218,8 @@ TEST_F(BuilderSceneTest, TwoDocksGetTwoButtonsThatDrawForTheirOwnDock) {
     Dock3DView& second = *Docks()[1];
     EXPECT_EQ(second.dockIndex, 1);
     // Side by side on the counter, dock 0 on the left, so each tray and each button can be seen.
-    EXPECT_LT(first.transform().position().x + 1.f, second.transform().position().x);
+    const float across = 2.f * LevelVisualizer::kDockRadius * first.transform().localScale.x;
+    EXPECT_LT(first.transform().position().x + across, second.transform().position().x);
     EXPECT_FLOAT_EQ(first.transform().position().y, second.transform().position().y);
     // A canvas object's world place is in screen pixels.
     EXPECT_GT(glm::distance(first.drawCardButton->transform().position(), second.drawCardButton->transform().position()),

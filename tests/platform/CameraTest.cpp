@@ -55,6 +55,21 @@ TEST_F(CameraTest, AspectFollowsTheScreenAndResizesAreAnnounced) {
     EXPECT_NEAR(cam->WorldToScreenPoint({5.f * 1080.f / 2340.f, 0.f, 0.f}).x, 1080.f, 1e-2f);
 }
 
+TEST_F(CameraTest, SafeAreaInsetsAreAnnouncedLikeAResizeAndNeverNegative) {
+    EXPECT_EQ(Screen::SafeAreaInsets(), ScreenInsets{}) << "a desktop reports none";
+    int calls = 0;
+    Screen::AddResizeListener([&](int, int) { ++calls; });
+    Screen::SetSafeAreaInsets({0.f, 0.f, 141.f, 102.f});
+    Screen::SetSafeAreaInsets({0.f, 0.f, 141.f, 102.f});  // no change, no call
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Screen::SafeAreaInsets(), (ScreenInsets{0.f, 0.f, 141.f, 102.f}));
+    Screen::SetSafeAreaInsets({-4.f, 0.f, 141.f, 102.f});
+    EXPECT_EQ(Screen::SafeAreaInsets().left, 0.f);
+    EXPECT_EQ(calls, 1) << "a negative inset is no inset";
+    Screen::Reset();
+    EXPECT_EQ(Screen::SafeAreaInsets(), ScreenInsets{});
+}
+
 TEST_F(CameraTest, MainIsTheActiveCameraTaggedMain) {
     EXPECT_EQ(Camera::Main(), nullptr);
     GameObject::Create("Untagged")->AddComponent<Camera>();

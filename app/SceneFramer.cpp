@@ -1,0 +1,101 @@
+#include "app/SceneFramer.h"
+
+#include <algorithm>
+
+#include "Dock3DView.h"
+#include "GameManager.h"
+#include "TutorialView.h"
+#include "app/HudArea.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Screen.h"
+
+BoardFraming::ScreenSpace SceneFramer::Space() const {
+    BoardFraming::ScreenSpace space;
+    space.size = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    space.insets = Screen::SafeAreaInsets();
+    space.canvasScale = canvas ? canvas->scaleFactor() : 1.f;
+    space.hud = HudScreenRects(hud, controller && controller->showingTutorial);
+    return space;
+}
+
+BoardPlaces SceneFramer::Frame(const LevelData& level) {
+    trayCentres.clear();
+    if (visualizer)
+        for (const TileData& tile : level.tiles) trayCentres.push_back(visualizer->TrayPosition(tile, level.gridHeight));
+    numDocks = std::max(level.numDocks, 0);
+    deckTrays = static_cast<int>(level.deckTiles.size());
+    framed = true;
+
+    const BoardFraming::ScreenSpace space = Space();
+    playArea = BoardFraming::PlayArea(space);
+    const BoardFraming::CameraFit fit = BoardFraming::FitTrays(trayCentres, playArea, space.size);
+    Apply(fit);
+    counter = BoardFraming::PlaceCounter(numDocks, deckTrays, space, playArea, fit);
+    basis = Current();
+    PlaceTutorialRing();
+    return {counter.deck, counter.docks, counter.scale};
+}
+
+void SceneFramer::Apply(const BoardFraming::CameraFit& fit) {
+    if (!camera) return;
+    camera->transform().localPosition = fit.position;
+    camera->transform().localRotation = fit.rotation;
+    camera->orthographicSize = fit.orthographicSize;
+}
+
+SceneFramer::Basis SceneFramer::Current() const {
+    Basis b;
+    b.screen = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    b.insets = Screen::SafeAreaInsets();
+    b.canvasScale = canvas ? canvas->scaleFactor() : 1.f;
+    if (camera) {
+        b.orthographicSize = camera->orthographicSize;
+        b.cameraPosition = camera->transform().localPosition;
+    }
+    return b;
+}
+
+void SceneFramer::Refit() {
+    if (!framed) return;
+    const BoardFraming::ScreenSpace space = Space();
+    playArea = BoardFraming::PlayArea(space);
+    const BoardFraming::CameraFit fit = BoardFraming::FitTrays(trayCentres, playArea, space.size);
+    Apply(fit);
+    counter = BoardFraming::PlaceCounter(numDocks, deckTrays, space, playArea, fit);
+    basis = Current();
+    if (visualizer) visualizer->PlaceBoard({counter.deck, counter.docks, counter.scale});
+    PlaceTutorialRing();
+}
+
+void SceneFramer::PlaceTutorialRing() {
+    // The tutorial's ring goes round dock 0 wherever it stands.
+    TutorialView* tutorial = hud.tutorial.Get();
+    if (!tutorial || !tutorial->dockHighlight || !controller || counter.docks.empty()) return;
+    const Vec2 at = controller->WorldToRect(counter.docks.front());
+    Transform& ring = tutorial->dockHighlight->transform();
+    ring.localPosition = {at.x, at.y, 0.f};
+    const float canvasRadius =
+        std::abs(controller->WorldToRect(counter.docks.front() + Vec3(LevelVisualizer::kDockRadius * counter.scale, 0.f, 0.f)).x - at.x);
+    const float s = canvasRadius / LevelVisualizer::kDockCanvasRadius;
+    ring.localScale = {s, s, 1.f};
+}
+
+void SceneFramer::Start() {
+    Ref<SceneFramer> self(this);
+    resizeListener = Screen::AddResizeListener([self](int, int) {
+        if (self) self->Refit();
+    });
+}
+
+void SceneFramer::Update() {
+    // The controller refits the camera by the screen's aspect on a resize, and its canvas match
+    // may change after this framer heard of the resize: whatever changed last, the level's own
+    // framing wins before the frame is drawn.
+    if (framed && !(Current() == basis)) Refit();
+}
+
+void SceneFramer::OnDestroy() {
+    if (resizeListener != -1) Screen::RemoveResizeListener(resizeListener);
+    resizeListener = -1;
+}
