@@ -65,8 +65,7 @@ struct Row {
     std::vector<float> dockX;
 };
 
-Row LayOutRow(int numDocks, int deckTrays, float scale, float pixelsPerUnit, float canvasScale) {
-    const float unit = scale * pixelsPerUnit;
+Row LayOutRow(int numDocks, int deckTrays, float unit, float canvasScale) {
     const int pile = std::max(deckTrays, 1) + 1;
     const Vec3 pileMin{-0.5f, -0.5f, -kPileStep * static_cast<float>(pile - 1) + kTrayBoxMin.z};
     const Rect deck = ViewExtent(pileMin, kTrayBoxMax, Vec3(0.f));
@@ -135,27 +134,25 @@ float OverlapArea(const Rect& a, const std::vector<Rect>& obstacles) {
 
 }  // namespace
 
-Rect PlayArea(const ScreenSpace& space) {
+Rect PlayArea(const ScreenSpace& space, const Rect& counter) {
     const Rect safe = SafeArea(space);
-    const float c = space.canvasScale;
     float top = safe.max.y;
-    float bottom = safe.min.y + kCounterMinHeight * c;
+    float bottom = std::max(safe.min.y, counter.max.y);
     const float middle = 0.5f * (safe.min.y + safe.max.y);
     for (const Rect& r : space.hud) {
         if (!Overlap(r, safe)) continue;
-        // What sits in the lower half belongs to the counter's side, the rest bounds the top.
+        // What sits in the lower half lies under the trays, the rest over them.
         if (r.center().y < middle)
             bottom = std::max(bottom, r.max.y);
         else
             top = std::min(top, r.min.y);
     }
-    const float m = kMargin * c;
+    const float m = kMargin * space.canvasScale;
     Rect area{{safe.min.x + m, bottom + m}, {safe.max.x - m, top - m}};
     // A screen with no room left still gets a sliver, never an inside-out rectangle.
     area.max = glm::max(area.max, area.min + Vec2(1.f));
     return area;
 }
-
 CameraFit FitTrays(const std::vector<Vec3>& trayCentres, Rect area, Vec2 screenSize) {
     Rect extent{Vec2(kInf), Vec2(-kInf)};
     float nearest = kInf;
@@ -191,86 +188,86 @@ Vec3 OnPlane(const CameraFit& camera, Vec2 screenSize, Vec2 screen, float planeZ
     return origin + forward * t;
 }
 
-CounterPlaces PlaceCounter(int numDocks, int deckTrays, const ScreenSpace& space, Rect playArea,
-                           const CameraFit& camera) {
+CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& space) {
     const float c = space.canvasScale;
     const float m = kMargin * c;
     const Rect safe = SafeArea(space);
-    const Rect region{{safe.min.x + m, safe.min.y + m}, {safe.max.x - m, std::max(playArea.min.y - m, safe.min.y + m + 1.f)}};
+    // The lower half of the safe area, where the counter stands under the trays.
+    const Rect region{{safe.min.x + m, safe.min.y + m}, {safe.max.x - m, 0.5f * (safe.min.y + safe.max.y)}};
     std::vector<Rect> obstacles;
     for (const Rect& r : space.hud)
         if (Overlap(r, region)) obstacles.push_back(Inflate(r, m));
 
-    // The size a 9:16 screen shows: a dock's radius of kDockCanvasRadius canvas units.
-    const float full = LevelVisualizer::kDockCanvasRadius * c / (LevelVisualizer::kDockRadius * camera.pixelsPerUnit);
+    // A dock's radius of kDockCanvasRadius canvas units is the size a 9:16 screen shows.
+    const float full = LevelVisualizer::kDockCanvasRadius * c / LevelVisualizer::kDockRadius;
     const float middleX = 0.5f * (safe.min.x + safe.max.x);
 
-    CounterPlaces best;
-    best.clear = false;
+    CounterLayout best;
+    Row bestRow;
     bool found = false;
     float bestOverlap = kInf;
-    Row bestRow;
-    Rect bestRect;
     constexpr int kSteps = 10;
-    for (int step = 0; step <= kSteps; ++step) {
+    for (int step = 0; step <= kSteps && !found; ++step) {
         // From the full size down to half of it.
-        const float scale = full * (1.f - 0.5f * static_cast<float>(step) / kSteps);
-        const Row row = LayOutRow(numDocks, deckTrays, scale, camera.pixelsPerUnit, c);
+        const float unit = full * (1.f - 0.5f * static_cast<float>(step) / kSteps);
+        const Row row = LayOutRow(numDocks, deckTrays, unit, c);
         const Vec2 size = row.bounds.size();
         std::vector<float> lefts{region.min.x, middleX - 0.5f * size.x, region.max.x - size.x};
-        std::vector<float> bottoms{region.min.y, region.max.y - size.y};
+        std::vector<float> bottoms{region.min.y};
         for (const Rect& o : obstacles) {
             lefts.push_back(o.max.x);
             lefts.push_back(o.min.x - size.x);
             bottoms.push_back(o.max.y);
-            bottoms.push_back(o.min.y - size.y);
         }
         float bestScore = kInf;
         for (float left : lefts) {
             for (float bottom : bottoms) {
                 Rect r{{left, bottom}, {left + size.x, bottom + size.y}};
-                const float overlap = OverlapArea(r, obstacles);
                 if (!Within(r, region)) continue;
+                const float overlap = OverlapArea(r, obstacles);
                 if (overlap > 0.f) {
-                    // Kept only in case nothing is clear at any size.
-                    if (!found && step == kSteps && overlap < bestOverlap) {
+                    // Kept in case nothing is clear even at the least size.
+                    if (step == kSteps && overlap < bestOverlap) {
                         bestOverlap = overlap;
                         bestRow = row;
-                        bestRect = r;
-                        best.scale = scale;
-                        best.clear = false;
+                        best.bounds = r;
+                        best.pixelsPerUnit = unit;
                     }
                     continue;
                 }
-                r = Centre(r, region, obstacles, true, 0.f);
+                // As low as it can stand, and in the middle of the free span it stands in.
                 r = Centre(r, region, obstacles, false, middleX);
-                const float score = std::abs(r.center().x - middleX) + std::abs(r.center().y - 0.5f * (region.min.y + region.max.y)) * 0.25f;
+                const float score = r.min.y + 0.05f * std::abs(r.center().x - middleX);
                 if (score < bestScore) {
                     bestScore = score;
                     bestRow = row;
-                    bestRect = r;
-                    best.scale = scale;
-                    best.clear = true;
+                    best.bounds = r;
+                    best.pixelsPerUnit = unit;
                     found = true;
                 }
             }
         }
-        if (found) break;
     }
+    best.clear = found;
     if (!found && bestOverlap == kInf) {
-        // Not even an overlapping place inside the region: the smallest row, centred in it.
-        bestRow = LayOutRow(numDocks, deckTrays, full * 0.5f, camera.pixelsPerUnit, c);
-        best.scale = full * 0.5f;
-        best.clear = false;
-        bestRect = Shift(bestRow.bounds, region.center() - bestRow.bounds.center());
+        // No room at all: the least row, at the bottom of the safe area.
+        best.pixelsPerUnit = full * 0.5f;
+        bestRow = LayOutRow(numDocks, deckTrays, best.pixelsPerUnit, c);
+        best.bounds = Shift(bestRow.bounds, Vec2(middleX, region.min.y) -
+                                                Vec2(bestRow.bounds.center().x, bestRow.bounds.min.y));
     }
-
-    // The deck's place is the row's origin.
-    const Vec2 origin = bestRect.min - bestRow.bounds.min;
-    best.bounds = bestRect;
-    best.deck = OnPlane(camera, space.size, origin, kCounterZ);
-    for (float x : bestRow.dockX) best.docks.push_back(OnPlane(camera, space.size, origin + Vec2(x, 0.f), kCounterZ));
+    // The deck stands at the row's origin.
+    best.deck = best.bounds.min - bestRow.bounds.min;
+    for (float x : bestRow.dockX) best.docks.push_back(best.deck + Vec2(x, 0.f));
     return best;
+}
+
+CounterPlaces PlaceCounter(const CounterLayout& layout, const CameraFit& camera, Vec2 screenSize) {
+    CounterPlaces places;
+    places.scale = layout.pixelsPerUnit / camera.pixelsPerUnit;
+    places.deck = OnPlane(camera, screenSize, layout.deck, kCounterZ);
+    for (const Vec2& dock : layout.docks) places.docks.push_back(OnPlane(camera, screenSize, dock, kCounterZ));
+    return places;
 }
 
 }  // namespace BoardFraming

@@ -35,17 +35,32 @@ inline constexpr float kPileStep = 0.5f;
 // Where the deck and docks stand: on the table, just behind the lowest layer.
 inline constexpr float kCounterZ = -1.05f;
 
-// The counter keeps at least this much of the screen's height (canvas units), so the docks have
-// room even when the HUD leaves little under it.
-inline constexpr float kCounterMinHeight = 400.f;
 // The gap kept between the board and the screen's edges or the HUD (canvas units).
 inline constexpr float kMargin = 14.f;
 // The trays fill this share of the play area along the side that binds.
 inline constexpr float kFill = 0.94f;
 
-// The play area: between the safe area's top (less the HUD along the top) and the HUD's lower part
-// (or the counter's least height), across the safe area's width.
-Rect PlayArea(const ScreenSpace& space);
+// The counter on the screen: the deck's and docks' places (pixels) and the row's bounds, draw
+// buttons included. The deck and docks show at the size a 9:16 screen shows them when there is
+// room, smaller (down to half) when not.
+struct CounterLayout {
+    Rect bounds;
+    Vec2 deck{0.f};
+    std::vector<Vec2> docks;
+    // How many pixels one unit of the deck's and docks' own space spans.
+    float pixelsPerUnit = 1.f;
+    // False when no place clear of the HUD exists even at the least size: the row then overlaps
+    // the HUD as little as it can.
+    bool clear = true;
+};
+
+// The deck (left) and the docks in a row, as low in the safe area as the HUD lets them stand,
+// centred in the free span there. `deckTrays` is the pile's height to make room for.
+CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& space);
+
+// The play area for the trays: across the safe area, between the HUD along the top (or the safe
+// area's top) and whatever stands lowest under it, the HUD's lower part or the counter.
+Rect PlayArea(const ScreenSpace& space, const Rect& counter);
 
 struct CameraFit {
     Vec3 position{0.f};
@@ -67,16 +82,9 @@ struct CounterPlaces {
     Vec3 deck{0.f};
     std::vector<Vec3> docks;
     float scale = 1.f;
-    // The row on the screen, draw buttons included.
-    Rect bounds;
-    // False when no place clear of the HUD exists even at the least size: the row then overlaps
-    // the HUD as little as it can.
-    bool clear = true;
 };
 
-// The deck (left) and the docks in a row under the play area, at the size a 9:16 screen shows
-// them when there is room, smaller when not, clear of the HUD. `deckTrays` is the pile's height
-// to make room for.
-CounterPlaces PlaceCounter(int numDocks, int deckTrays, const ScreenSpace& space, Rect playArea, const CameraFit& camera);
+// The counter's places in the world, on the table under the fitted camera.
+CounterPlaces PlaceCounter(const CounterLayout& layout, const CameraFit& camera, Vec2 screenSize);
 
 }  // namespace BoardFraming

@@ -26,13 +26,7 @@ BoardPlaces SceneFramer::Frame(const LevelData& level) {
     numDocks = std::max(level.numDocks, 0);
     deckTrays = static_cast<int>(level.deckTiles.size());
     framed = true;
-
-    const BoardFraming::ScreenSpace space = Space();
-    playArea = BoardFraming::PlayArea(space);
-    const BoardFraming::CameraFit fit = BoardFraming::FitTrays(trayCentres, playArea, space.size);
-    Apply(fit);
-    counter = BoardFraming::PlaceCounter(numDocks, deckTrays, space, playArea, fit);
-    basis = Current();
+    Fit();
     PlaceTutorialRing();
     return {counter.deck, counter.docks, counter.scale};
 }
@@ -56,14 +50,19 @@ SceneFramer::Basis SceneFramer::Current() const {
     return b;
 }
 
-void SceneFramer::Refit() {
-    if (!framed) return;
+void SceneFramer::Fit() {
     const BoardFraming::ScreenSpace space = Space();
-    playArea = BoardFraming::PlayArea(space);
+    counterLayout = BoardFraming::LayOutCounter(numDocks, deckTrays, space);
+    playArea = BoardFraming::PlayArea(space, counterLayout.bounds);
     const BoardFraming::CameraFit fit = BoardFraming::FitTrays(trayCentres, playArea, space.size);
     Apply(fit);
-    counter = BoardFraming::PlaceCounter(numDocks, deckTrays, space, playArea, fit);
+    counter = BoardFraming::PlaceCounter(counterLayout, fit, space.size);
     basis = Current();
+}
+
+void SceneFramer::Refit() {
+    if (!framed) return;
+    Fit();
     if (visualizer) visualizer->PlaceBoard({counter.deck, counter.docks, counter.scale});
     PlaceTutorialRing();
 }

@@ -31,6 +31,7 @@ public:
     // Of the last framing.
     const Rect& LastPlayArea() const { return playArea; }
     const BoardFraming::CounterPlaces& LastCounter() const { return counter; }
+    const BoardFraming::CounterLayout& LastCounterLayout() const { return counterLayout; }
 
     void Start() override;
     void Update() override;
@@ -47,6 +48,7 @@ private:
         bool operator==(const Basis&) const = default;
     };
     Basis Current() const;
+    void Fit();
     void Refit();
     void Apply(const BoardFraming::CameraFit& fit);
     void PlaceTutorialRing();
@@ -57,6 +59,7 @@ private:
     int deckTrays = 0;
     Basis basis;
     Rect playArea;
+    BoardFraming::CounterLayout counterLayout;
     BoardFraming::CounterPlaces counter;
     int resizeListener = -1;
 };
