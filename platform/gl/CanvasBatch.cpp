@@ -1,5 +1,6 @@
 #include "platform/gl/CanvasBatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,11 +51,17 @@ struct Builder {
         const float measured = glm::length(Vec3(model[0]));
         if (measured <= 1e-3f || canvasScale <= 0.f) return;
         const float stepped = canvasScale * std::exp2(std::round(std::log2(measured / canvasScale) * 4.f) / 4.f);
-        const LabelImage* image = text->Get(label.Runs(), label.alignment, label.lineSpacing, stepped, label.color.a);
+        const Vec2 box = rect.sizeDelta;
+        const LabelImage* image =
+            text->Get(label.LaidOut(box).runs, label.alignment, label.lineSpacing, stepped, label.color.a);
         if (image == nullptr) return;
 
-        const Vec2 quad = Vec2(static_cast<float>(image->width), static_cast<float>(image->height)) / stepped;
-        const Vec2 box = rect.sizeDelta;
+        Vec2 quad = Vec2(static_cast<float>(image->width), static_cast<float>(image->height)) / stepped;
+        // The lines were fitted with the font's own metrics; a rasteriser that hints its glyphs a
+        // pixel wider still stays inside the box.
+        float squeeze = 1.f;
+        if (box.x > 0.f && box.y > 0.f) squeeze = std::min({1.f, box.x / quad.x, box.y / quad.y});
+        quad *= squeeze;
         float left = -quad.x * 0.5f;
         if (label.alignment == TextAlignment::Left) left = -box.x * 0.5f;
         if (label.alignment == TextAlignment::Right) left = box.x * 0.5f - quad.x;
@@ -63,7 +70,7 @@ struct Builder {
                            Vec3(model * Vec4(left + quad.x, bottom + quad.y, 0.f, 1.f)),
                            Vec3(model * Vec4(left + quad.x, bottom, 0.f, 1.f))};
         // A label drawn at its own pixel size lands on whole pixels, so its glyphs stay sharp.
-        if (std::abs(measured - stepped) < 1e-3f * stepped) {
+        if (squeeze == 1.f && std::abs(measured - stepped) < 1e-3f * stepped) {
             const Vec3 snap = glm::round(corners[0]) - corners[0];
             for (Vec3& c : corners) c += Vec3(snap.x, snap.y, 0.f);
         }

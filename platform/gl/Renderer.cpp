@@ -19,6 +19,7 @@
 #include "platform/gl/QuadBatch.h"
 #include "platform/gl/Shaders.h"
 #include "platform/gl/ShadowMap.h"
+#include "platform/FontMeasure.h"
 #include "platform/gl/TextRaster.h"
 #include "platform/gl/TextureCache.h"
 #include "platform/gl/WorldQuads.h"
@@ -147,6 +148,8 @@ bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string&
 
 
     std::string fontError;
+    // Lines are laid out with the metrics of the very file the labels are drawn in.
+    FontMeasure::UseFontFile(fontPath);
     if (!r.text.Open(fontPath, fontError)) Log::Warning("renderer: " + fontError + "; labels are not drawn");
     r.ready = true;
     return true;
