@@ -10,9 +10,11 @@
 #include "UIManager.h"
 #include "Views/EndScreenUnlockView.h"
 #include "app/CanvasTemplates.h"
+#include "app/HudArranger.h"
 #include "app/Pictures.h"
 #include "app/TemplateKit.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
@@ -42,27 +44,31 @@ constexpr int kStockedPlateSlots = 3;
 
 // A row of slots with its label above it. The flying plate must hang four levels below the HUD
 // layer, so the plates row puts it under a frame of its own.
+// The row's rectangle holds its label over its panel.
+constexpr Vec2 kRowPanelAt{0.f, -24.f};
+constexpr Vec2 kRowPanelSize{480.f, 110.f};
+
 template <class RowView>
-RowView* BuildRow(const char* name, const char* label, Transform& hud, Vec2 at, Prefab slotTemplate) {
-    GameObject* row = UIChild(name, &hud, at, {480.f, 150.f});
+RowView* BuildRow(const char* name, const char* label, Transform& hud, Prefab slotTemplate) {
+    GameObject* row = UIChild(name, &hud, {0.f, 0.f}, HudLayout::kRowSize);
     auto* view = row->AddComponent<RowView>();
-    GameObject* panel = UIChild("Panel", &row->transform(), {0.f, 0.f}, {480.f, 110.f});
+    GameObject* panel = UIChild("Panel", &row->transform(), kRowPanelAt, kRowPanelSize);
     AddImage(panel, Pictures::RowPanel(), kPanel);
-    AddText(UIChild("Label", &row->transform(), {0.f, 76.f}, {480.f, 44.f}), label, 34);
+    AddText(UIChild("Label", &row->transform(), {0.f, 55.f}, {480.f, 46.f}), label, 34);
     GameObject* slots = UIChild("Slots", &panel->transform(), {0.f, 0.f}, {460.f, 100.f});
     view->indicationsHolder = &slots->transform();
     view->indicationTemplate = std::move(slotTemplate);
     return view;
 }
 
-Button* BuildLevelButton(const char* name, Transform& hud, float x, std::shared_ptr<const Sprite> icon) {
-    GameObject* object = UIChild(name, &hud, {x, HudLayout::kButtonsY}, Vec2(HudLayout::kButtonSize));
+Button* BuildLevelButton(const char* name, Transform& hud, std::shared_ptr<const Sprite> icon) {
+    GameObject* object = UIChild(name, &hud, {0.f, 0.f}, Vec2(HudLayout::kButtonSize));
     AddImage(object, Pictures::Disc(), ColorFromHex(0x6C4A8C), true);
     AddImage(UIChild("Icon", &object->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize * 0.62f)), std::move(icon));
     return object->AddComponent<Button>();
 }
 
-void BuildHudLayer(Hud& hud, Transform& canvasRoot) {
+void BuildHudLayer(Hud& hud, Transform& canvasRoot, HudArranger& arranger) {
     GameObject* layer = Layer("Hud", canvasRoot);
     Transform& t = layer->transform();
     auto* ui = layer->AddComponent<UIManager>();
@@ -75,10 +81,9 @@ void BuildHudLayer(Hud& hud, Transform& canvasRoot) {
     plateSlots.FillAtFirstUpdate();
     hud.comboSlotStock = &comboSlots;
     hud.plateSlotStock = &plateSlots;
-    hud.comboRow = BuildRow<ComboCollectionView>("ComboRow", "COMBOS", t, HudLayout::kComboRow,
-                                                 CanvasTemplates::RowSlot(comboSlots.View()));
-    PlatesCollectionView* plates = BuildRow<PlatesCollectionView>("PlatesRow", "PLATES", t, HudLayout::kPlatesRow,
-                                                                  CanvasTemplates::RowSlot(plateSlots.View()));
+    hud.comboRow = BuildRow<ComboCollectionView>("ComboRow", "COMBOS", t, CanvasTemplates::RowSlot(comboSlots.View()));
+    PlatesCollectionView* plates =
+        BuildRow<PlatesCollectionView>("PlatesRow", "PLATES", t, CanvasTemplates::RowSlot(plateSlots.View()));
     hud.platesRow = plates;
     // Layer > PlatesRow > Panel > PlateMount > FlyingPlate: the row lifts the plate up to the layer,
     // whose space is the canvas root's, and measures where it lands from where it hangs here.
@@ -93,14 +98,24 @@ void BuildHudLayer(Hud& hud, Transform& canvasRoot) {
     plates->flyingPlate = flying->rectTransform();
     plates->flyingPlateCanvas = flyingFade;
 
-    ui->levelCaption = AddText(UIChild("LevelCaption", &t, HudLayout::kCaption, {280.f, 170.f}), "LEVEL", 40, kCardColor);
+    arranger.comboRow = hud.comboRow->gameObject().rectTransform();
+    arranger.platesRow = plates->gameObject().rectTransform();
+    arranger.platesView = plates;
+    arranger.plateMountOffset = kRowPanelAt;
+
+    GameObject* caption = UIChild("LevelCaption", &t, {0.f, 0.f}, HudLayout::kCaptionSize);
+    ui->levelCaption = AddText(caption, "LEVEL", 40, kCardColor);
+    arranger.caption = caption->rectTransform();
     ui->comboCollectionView = hud.comboRow;
     ui->platesCollectedView = hud.platesRow;
 
     Ref<UIManager> manager(ui);
-    hud.previousButton = BuildLevelButton("PreviousLevel", t, HudLayout::kPreviousX, Pictures::ArrowLeft());
-    hud.restartButton = BuildLevelButton("Restart", t, HudLayout::kRestartX, Pictures::CircularArrow());
-    hud.nextButton = BuildLevelButton("NextLevel", t, HudLayout::kNextX, Pictures::ArrowRight());
+    hud.previousButton = BuildLevelButton("PreviousLevel", t, Pictures::ArrowLeft());
+    hud.restartButton = BuildLevelButton("Restart", t, Pictures::CircularArrow());
+    hud.nextButton = BuildLevelButton("NextLevel", t, Pictures::ArrowRight());
+    arranger.previousButton = hud.previousButton->gameObject().rectTransform();
+    arranger.restartButton = hud.restartButton->gameObject().rectTransform();
+    arranger.nextButton = hud.nextButton->gameObject().rectTransform();
     hud.previousButton->AddListener([manager] {
         if (manager) manager->LevelUpDown(false);
     });
@@ -117,7 +132,7 @@ void BuildHudLayer(Hud& hud, Transform& canvasRoot) {
     ui->comboTemplate = CanvasTemplates::FloatingText();
 }
 
-void BuildTutorialLayer(Hud& hud, Transform& canvasRoot) {
+void BuildTutorialLayer(Hud& hud, Transform& canvasRoot, HudArranger& arranger) {
     GameObject* layer = Layer("Tutorial", canvasRoot);
     auto* fade = layer->AddComponent<CanvasGroup>();
     fade->alpha = 0.f;
@@ -133,9 +148,11 @@ void BuildTutorialLayer(Hud& hud, Transform& canvasRoot) {
     view->dockHighlight = highlight;
 
     const std::shared_ptr<const Sprite> panelArt = Pictures::CaptionPanel();
-    GameObject* panel = UIChild("CaptionPanel", &layer->transform(), HudLayout::kTutorialCaption, {980.f, 190.f});
+    GameObject* panel = UIChild("CaptionPanel", &layer->transform(), {0.f, 0.f}, HudLayout::kTutorialPanelSize);
     AddImage(panel, panelArt, kPanel);
-    view->tutorialCaption = AddText(UIChild("Caption", &panel->transform(), {0.f, 0.f}, {960.f, 180.f}), "", 52);
+    const Vec2 captionBox = HudLayout::kTutorialPanelSize - Vec2(60.f, 30.f);
+    view->tutorialCaption = AddText(UIChild("Caption", &panel->transform(), {0.f, 0.f}, captionBox), "", 52);
+    arranger.tutorialCaption = panel->rectTransform();
 
     GameObject* hand = UIChild("Hand", &layer->transform(), {-300.f, -800.f}, {160.f, 200.f});
     hud.tutorialHandImage = AddImage(hand, Pictures::PointingHand());
@@ -213,8 +230,9 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     hud.unlockView = unlockView;
 }
 
-void BuildFpsCounter(Hud& hud, Transform& canvasRoot) {
-    GameObject* object = UIChild("FrameCounter", &canvasRoot, HudLayout::kFpsCounter, {220.f, 60.f});
+void BuildFpsCounter(Hud& hud, Transform& canvasRoot, HudArranger& arranger) {
+    GameObject* object = UIChild("FrameCounter", &canvasRoot, {0.f, 0.f}, HudLayout::kFpsCounterSize);
+    arranger.fpsCounter = object->rectTransform();
     auto* counter = object->AddComponent<FPSCounter2>();
     counter->fpsText = AddText(object, "", 32, ColorFromHex(0xB8FFB0));
     hud.fpsCounter = counter;
@@ -225,9 +243,12 @@ void BuildFpsCounter(Hud& hud, Transform& canvasRoot) {
 Hud BuildHud(Transform& canvasRoot, bool showFps) {
     Hud hud;
     hud.boardLayer = &Layer("Board", canvasRoot)->transform();
-    BuildHudLayer(hud, canvasRoot);
-    BuildTutorialLayer(hud, canvasRoot);
+    auto* arranger = canvasRoot.gameObject().AddComponent<HudArranger>();
+    BuildHudLayer(hud, canvasRoot, *arranger);
+    BuildTutorialLayer(hud, canvasRoot, *arranger);
     BuildEndScreen(hud, canvasRoot);
-    if (showFps) BuildFpsCounter(hud, canvasRoot);
+    if (showFps) BuildFpsCounter(hud, canvasRoot, *arranger);
+    if (const Canvas* canvas = Canvas::Of(canvasRoot)) arranger->Arrange(canvas->size());
+    hud.arranger = arranger;
     return hud;
 }

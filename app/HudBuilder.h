@@ -5,10 +5,10 @@
 // tutorial overlay, the end screen with its unlock progress, and the frame counter. Layers later in
 // the canvas draw over earlier ones and take presses first.
 //
-// Layout, in canvas units of the 1080 x 1920 reference (origin at the centre): the table fills the
-// screen's upper part and the docks and deck its bottom, so the HUD rows sit in the band between
-// the table's lowest row and the docks, and the caption and level buttons in the bottom right
-// corner, where no tray ever lies (a press on a button also reaches the board).
+// Layout (HudFrame.h): the caption and level buttons in a bar under the top edge, the combo and
+// plates rows over the bottom edge, the tutorial caption under the top bar; HudArranger keeps them
+// there when the canvas changes size. The board lies between the two bands.
+#include "app/HudFrame.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 
@@ -17,6 +17,7 @@ class ComboCollectionView;
 class EndScreenUnlockView;
 class FPSCounter2;
 class GameOverView;
+class HudArranger;
 class Image;
 class PlatesCollectionView;
 class PrefabStock;
@@ -37,24 +38,15 @@ struct Hud {
     Ref<EndScreenUnlockView> unlockView;
     // None unless asked for.
     Ref<FPSCounter2> fpsCounter;
+    Ref<HudArranger> arranger;
     // The ready slots of the two rows, which every level rebuilds in the frame that builds it.
     Ref<PrefabStock> comboSlotStock;
     Ref<PrefabStock> plateSlotStock;
 };
 
 namespace HudLayout {
-inline constexpr Vec2 kComboRow{-250.f, -440.f};
-inline constexpr Vec2 kPlatesRow{250.f, -440.f};
-inline constexpr Vec2 kCaption{390.f, -640.f};
-inline constexpr float kButtonsY = -860.f;
-inline constexpr float kPreviousX = 230.f;
-inline constexpr float kRestartX = 360.f;
-inline constexpr float kNextX = 490.f;
-inline constexpr float kButtonSize = 104.f;
-inline constexpr Vec2 kTutorialCaption{0.f, 800.f};
 // Around dock 0 as the camera shows it on a 9:16 screen.
 inline constexpr Vec2 kDockHighlight{0.f, -746.f};
-inline constexpr Vec2 kFpsCounter{-420.f, 925.f};
 }  // namespace HudLayout
 
 // Builds the layers under the canvas root and wires the level buttons to the HUD.

@@ -1,0 +1,32 @@
+#pragma once
+// HudArranger: keeps the HUD's fixed elements where HudPlacesFor puts them for the canvas of the
+// moment: the caption and level buttons under the top edge, the two rows over the bottom edge and
+// the tutorial caption under the top bar. It arranges at once when the HUD is built and again
+// whenever the canvas changes size (a window resized, a phone turned). The HUD layer owns it.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+class PlatesCollectionView;
+class RectTransform;
+
+class HudArranger : public Behaviour {
+public:
+    Ref<RectTransform> caption;
+    Ref<RectTransform> previousButton;
+    Ref<RectTransform> restartButton;
+    Ref<RectTransform> nextButton;
+    Ref<RectTransform> comboRow;
+    Ref<RectTransform> platesRow;
+    Ref<RectTransform> tutorialCaption;
+    Ref<RectTransform> fpsCounter;
+    // The plate lands where its mount hangs in the plates row: a moved row moves the landing too.
+    Ref<PlatesCollectionView> platesView;
+    Vec2 plateMountOffset{0.f};
+
+    void Update() override;
+    void Arrange(Vec2 canvasSize);
+
+private:
+    Vec2 arrangedFor{-1.f};
+};
