@@ -2,12 +2,13 @@
 // winnable with the solver. Folders are read as the game reads a catalogue: the files level_NNN.json
 // sorted by name, the first of them played with the tutorial.
 //
-//   levelcheck [--solve] [--json] [--max-states N] PATH...
+//   levelcheck [--solve] [--json] [--max-states N] [--max-seconds S] PATH...
 //   levelcheck --readme [--players N] FOLDER      the catalogue's README.md, on stdout
 //
 // Exit status: 0 when every level is valid (and winnable with --solve), 1 otherwise, 2 for bad usage.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,12 +37,15 @@ constexpr int PALETTE_COLOURS = 8;
 constexpr int DEFAULT_PLAYERS = 500;
 
 const char* const USAGE =
-    "usage: levelcheck [--solve] [--json] [--max-states N] PATH...\n"
+    "usage: levelcheck [--solve] [--json] [--max-states N] [--max-seconds S] PATH...\n"
     "       levelcheck --readme [--players N] [--max-states N] FOLDER\n"
     "  PATH      a level file, or a catalogue folder (its level_NNN.json files, sorted by name;\n"
     "            the first is searched with the first level's tutorial)\n"
     "  --solve   also search each valid level for a win\n"
     "  --json    one JSON object per level per line instead of a table\n"
+    "  --max-states N, --max-seconds S\n"
+    "            the search's budget for each level (default 2000000 states, 60 s); a level\n"
+    "            that needs more is reported undecided\n"
     "  --readme  print the catalogue's README.md: a table of every level with its difficulty\n"
     "  --players random players per level for the difficulty figure (default 500)\n";
 
@@ -93,6 +97,8 @@ Options ParseOptions(int argc, char** argv) {
             options.players = ParsePositive(arg, i + 1 < argc ? argv[++i] : nullptr);
         } else if (arg == "--max-states") {
             options.limits.maxStates = ParsePositive(arg, i + 1 < argc ? argv[++i] : nullptr);
+        } else if (arg == "--max-seconds") {
+            options.limits.maxTime = std::chrono::seconds(ParsePositive(arg, i + 1 < argc ? argv[++i] : nullptr));
         } else if (arg == "--help" || arg == "-h") {
             std::cout << USAGE;
             std::exit(0);
@@ -225,7 +231,7 @@ void PrintTable(const std::vector<Entry>& entries, const Options& options) {
                 const auto& r = *entry.solved;
                 row.insert(
                     row.end(),
-                    {r.Winnable() ? "yes" : (r.verdict == SolveResult::Verdict::Unknown ? "unknown" : "NO"),
+                    {r.Winnable() ? "yes" : (r.verdict == SolveResult::Verdict::Unknown ? "undecided" : "NO"),
                      r.Winnable() ? std::to_string(r.moves.size()) : "-",
                      r.Winnable() ? std::to_string(r.draws) : "-", std::to_string(r.states),
                      Fixed(r.milliseconds, 1)});

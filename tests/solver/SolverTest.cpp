@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "platform/Random.h"
 #include "solver/RandomPlayer.h"
 #include "solver/Solver.h"
 #include "solver/SolverFixtures.h"
@@ -30,6 +33,24 @@ LevelData Layered() {
                        {3, 0, 0.f, 0.f, {3, 3, 2}},
                        {4, 0, 3.f, 0.f, {2, 2, 6}}},
                       {{1, 2, 4}}});
+}
+
+// A large random level: `count` trays over five layers of the 5 x 8 grid at half-unit places, eight
+// colours, a deck of `deck`; far more states than any budget below allows.
+LevelData Hostile(int count, int deck, int seed) {
+    Random rng(seed);
+    LevelDef def;
+    def.docks = 2;
+    for (int i = 0; i < count; ++i) {
+        ColorList colours(3);
+        for (int& c : colours) c = rng.Next(0, 8);
+        def.table.push_back({i + 1, rng.Next(0, 5), 0.5f * static_cast<float>(rng.Next(0, 9)),
+                             0.5f * static_cast<float>(rng.Next(0, 15)), colours});
+    }
+    for (int i = 0; i < deck; ++i) def.deck.push_back({rng.Next(0, 8), rng.Next(0, 8), rng.Next(0, 8)});
+    def.combo = 1;
+    def.plates = 1;
+    return MakeLevel(def);
 }
 
 }  // namespace
@@ -72,13 +93,51 @@ TEST(Solve, ReportsAnUnwinnableLevelAsSuch) {
     }
 }
 
-TEST(Solve, GivesUpWithUnknownAtTheStateLimit) {
-    SolveLimits limits;
-    limits.maxStates = 2;
-    const SolveResult result = Solve(Layered(), false, limits);
-    EXPECT_EQ(result.verdict, SolveResult::Verdict::Unknown);
-    EXPECT_TRUE(result.moves.empty());
-    EXPECT_LE(result.states, 3);
+TEST(Solve, GivesUpUndecidedAtTheStateLimitAndNeverVisitsMore) {
+    for (const std::int64_t limit : {1, 2, 3, 100, 1'000}) {
+        SolveLimits limits;
+        limits.maxStates = limit;
+        const SolveResult result = Solve(limit <= 3 ? Layered() : Hostile(200, 20, 7), false, limits);
+        EXPECT_EQ(result.verdict, SolveResult::Verdict::Unknown) << "limit " << limit;
+        EXPECT_STREQ(ToString(result.verdict), "undecided");
+        EXPECT_TRUE(result.moves.empty()) << "limit " << limit;
+        EXPECT_LE(result.states, limit);
+        EXPECT_GE(result.states, limit / 2) << "the budget is spent, not left unused";
+    }
+}
+
+TEST(Solve, AStopOrASpentTimeBudgetEndsTheSearchUndecided) {
+    const LevelData level = Hostile(200, 20, 3);
+    std::atomic<bool> stop{true};
+    SolveLimits stopped;
+    stopped.stop = &stop;
+    const SolveResult a = Solve(level, false, stopped);
+    EXPECT_EQ(a.verdict, SolveResult::Verdict::Unknown);
+    EXPECT_EQ(a.states, 1);
+
+    SolveLimits noTime;
+    noTime.maxTime = std::chrono::nanoseconds(0);
+    const SolveResult b = Solve(level, false, noTime);
+    EXPECT_EQ(b.verdict, SolveResult::Verdict::Unknown);
+    EXPECT_EQ(b.states, 1);
+
+    // A stop that is not set lets the search run to its verdict.
+    stop = false;
+    EXPECT_TRUE(Solve(Layered(), false, stopped).Winnable());
+}
+
+TEST(Solve, FromAStateReachedInPlayGivesTheMovesOnFromThere) {
+    const LevelData level = Layered();
+    SolverModel state(level, false);
+    ASSERT_TRUE(state.ApplyMove(SolverMove::Tap(1)));
+    const SolveResult result = Solve(state);
+    ASSERT_TRUE(result.Winnable());
+    for (const auto& move : result.moves) ASSERT_NO_THROW(state.ApplyMove(move)) << ToString(move);
+    EXPECT_TRUE(state.IsWon());
+    // Played into a dead end, the verdict says so.
+    SolverModel lost(level, false);
+    ASSERT_TRUE(lost.ApplyMove(SolverMove::Tap(4)));
+    EXPECT_NE(Solve(lost).verdict, SolveResult::Verdict::Winnable);
 }
 
 TEST(Solve, TutorialThatHidesTheDrawButtonCanMakeALevelUnwinnable) {

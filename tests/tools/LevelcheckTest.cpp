@@ -178,3 +178,20 @@ TEST(Levelcheck, TableRowsLineUpAndListErrorsBelowTheirLevel) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("notes.json"), std::string::npos);
 }
+
+// The search's budget is the one given: never a state more, and a level that needs more is
+// reported undecided rather than unwinnable.
+TEST(Levelcheck, TheSearchStaysWithinItsBudgetAndReportsUndecided) {
+    const std::string largest = std::string(CAKEDOCK_SOURCE_DIR) + "/levels/level_044.json";
+    for (const char* limit : {"1", "5", "100"}) {
+        const Outcome run = Levelcheck({"--solve", "--json", "--max-states", limit, largest});
+        EXPECT_EQ(run.exitCode, 1) << "an undecided level does not pass";
+        const auto lines = JsonLines(run.out);
+        ASSERT_EQ(lines.size(), 1u) << run.out;
+        EXPECT_EQ(lines[0].at("verdict"), "undecided") << limit;
+        EXPECT_LE(lines[0].at("states").get<long>(), std::stol(limit));
+    }
+    EXPECT_NE(Levelcheck({"--solve", "--max-states", "5", largest}).out.find("undecided"), std::string::npos);
+    EXPECT_EQ(Levelcheck({"--solve", "--max-seconds", "60", largest}).exitCode, 0);
+    EXPECT_EQ(Levelcheck({"--solve", "--max-seconds", "0", largest}).exitCode, 2);
+}
