@@ -98,7 +98,12 @@ ReadLevels ReadAndCheckLevels(const AppOptions& options) {
 // Runs `job` on a thread of its own where one can be had, else when its result is asked for.
 template <class Job>
 auto Beside(Job job) {
+#ifdef __EMSCRIPTEN__
+    // The web page has one thread.
+    return std::async(std::launch::deferred, std::move(job));
+#else
     return std::async(std::launch::async | std::launch::deferred, std::move(job));
+#endif
 }
 
 }  // namespace

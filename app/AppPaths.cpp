@@ -13,6 +13,10 @@ fs::path ExecutableDir() {
 }
 
 fs::path DefaultLevelsDir() {
+#ifdef __EMSCRIPTEN__
+    // The web page's levels are packed into its file system at /levels.
+    return "/levels";
+#endif
     const fs::path besideBinary = ExecutableDir() / "levels";
     std::error_code ec;
     if (!ExecutableDir().empty() && fs::is_directory(besideBinary, ec)) return besideBinary;

@@ -1,11 +1,9 @@
 #include "app/SceneLighting.h"
 
-#ifdef CAKEDOCK_HAVE_SDL
+#if defined(CAKEDOCK_HAVE_SDL) || defined(__EMSCRIPTEN__)
 #include "platform/gl/Renderer.h"
-#include "platform/sdl/SdlBackend.h"
 
-void UseSceneLight(SdlBackend& backend, const SceneLight& light) {
-    Renderer* renderer = backend.renderer();
+void UseSceneLight(Renderer* renderer, const SceneLight& light) {
     if (!renderer) return;
     Lighting& l = renderer->lighting;
     l.toLight = light.toLight;
@@ -15,4 +13,12 @@ void UseSceneLight(SdlBackend& backend, const SceneLight& light) {
     l.groundColor = light.groundColor;
     l.shadowStrength = light.shadowStrength;
 }
+#else
+void UseSceneLight(Renderer*, const SceneLight&) {}
+#endif
+
+#ifdef CAKEDOCK_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+
+void UseSceneLight(SdlBackend& backend, const SceneLight& light) { UseSceneLight(backend.renderer(), light); }
 #endif

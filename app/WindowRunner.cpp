@@ -51,8 +51,9 @@ private:
 
 std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowRunner>(); }
 
-#else
+#elif !defined(__EMSCRIPTEN__)
 
+// (The web build's window is the page: app/WebRunner.cpp.)
 std::unique_ptr<Backend> MakeWindowBackend() { return nullptr; }
 
 #endif

@@ -43,7 +43,12 @@ struct Slots {
 };
 // Constant-initialised, so that reaching it costs no guard and no tween made during another static's
 // initialisation finds it unbuilt.
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_constexpr_vector)
+// (The web build's older standard library has no constexpr vector: zero-initialised all the same.)
+inline Slots slots{};
+#else
 inline constinit Slots slots{};
+#endif
 
 inline TweenHot& Hot(std::uint32_t index) {
     return slots.blocks[index >> kBlockBits]->hot[index & (kBlockSize - 1)];

@@ -1,0 +1,217 @@
+// The web page's backend of the app: the web backend's canvas, sound and storage on the browser's
+// animation frames. It also offers the page a read-only probe of the game (for the page's tests and
+// measurements: the clock, the state, the tutorial's caption, where trays and buttons are in CSS
+// pixels, and a winning line for the level's start); the probe changes nothing in the game.
+// Compiled only in the web build.
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "Dock3DView.h"
+#include "GameManager.h"
+#include "ModelManager.h"
+#include "TileView3D.h"
+#include "TutorialView.h"
+#include "app/Autoplay.h"
+#include "app/Backend.h"
+#include "app/Scene.h"
+#include "app/SceneLighting.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "platform/TweenManager.h"
+#include "platform/World.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebStorage.h"
+#include "solver/Solver.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The page's in-memory folder that Settings writes and WebStorage mirrors.
+constexpr const char* kDataDir = "/data";
+
+// What the loop and the probe need; it outlives RunApp's stack, which the main loop leaves behind.
+struct Page {
+    WebBackend backend;
+    WebStorage storage;
+    Scene scene;
+    bool checked = false;
+    // The first frame drawn with a level on the table, in the page's clock (ms), for measurements.
+    bool levelShown = false;
+    // Since when (game time) nothing is pending and no tween has started or ended.
+    double quietSince = 0.0;
+    std::size_t lastTweens = 0;
+    std::string reply;
+};
+
+Page& ThePage() {
+    static Page* page = new Page();
+    return *page;
+}
+
+// clang-format off
+EM_JS(void, cakedock_mark_level_shown, (), {
+    if (typeof window !== "undefined") window.cakedockLevelShownAt = performance.now();
+});
+// clang-format on
+
+bool Busy(const GameManager& controller) {
+    const GameState state = controller.currentState();
+    return World::HasPendingWork() || (state != GameState::Playing && state != GameState::GameOver);
+}
+
+void EachFrame(Page& page) {
+    page.storage.Sync();
+    GameManager* controller = page.scene.controller.Get();
+    if (!page.checked) {
+        page.checked = true;
+        // A catalogue the controller refused leaves the page with its message in the console.
+        ReportStartupErrors(page.scene);
+    }
+    if (!controller) return;
+    const std::size_t tweens = TweenManager::ActiveCount();
+    if (Busy(*controller) || tweens != page.lastTweens) page.quietSince = Time::time();
+    page.lastTweens = tweens;
+    if (!page.levelShown && controller->currentState() == GameState::Playing) {
+        page.levelShown = true;
+        cakedock_mark_level_shown();
+    }
+}
+
+// Screen pixels (origin bottom left) to the page's CSS pixels (origin top left).
+Json CssPoint(Vec2 screen, float ratio) {
+    return {{"x", screen.x / ratio}, {"y", (static_cast<float>(Screen::Height()) - screen.y) / ratio}};
+}
+
+class WebRunner : public Backend {
+public:
+    bool Open(const AppOptions& options, std::string& error) override {
+        Page& page = ThePage();
+        WebOptions web;
+        web.noAudio = options.mute;
+        if (!page.backend.Init(web)) {
+            error = "the page cannot draw: " + page.backend.LastError();
+            return false;
+        }
+        page.storage.Restore(kDataDir);
+        return true;
+    }
+
+    std::optional<std::filesystem::path> DataDir() const override { return std::filesystem::path(kDataDir); }
+
+    int Run(Scene& scene, const AppOptions&) override {
+        Page& page = ThePage();
+        page.scene = scene;
+        UseSceneLight(page.backend.renderer(), scene.light);
+        page.backend.Run([&page] { EachFrame(page); });
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WebRunner>(); }
+
+// The probe, called by the page's tests: JSON text, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
+    Page& page = ThePage();
+    const float ratio = page.backend.PixelRatio();
+    Json out;
+    out["time"] = Time::time();
+    out["frames"] = Time::frameCount();
+    out["hidden"] = page.backend.Hidden();
+    out["screen"] = {{"width", Screen::Width()}, {"height", Screen::Height()}, {"ratio", ratio}};
+    GameManager* controller = page.scene.controller.Get();
+    if (controller) {
+        const BoardSnapshot board = SnapshotOfGame(*controller);
+        out["state"] = ToString(controller->currentState());
+        out["level"] = controller->levelIndex;
+        out["build"] = controller->BuildCount();
+        out["tutorial"] = controller->showingTutorial;
+        out["won"] = board.won;
+        out["lost"] = board.lost;
+        out["busy"] = Busy(*controller);
+        out["quietFor"] = Time::time() - page.quietSince;
+        out["tweens"] = TweenManager::ActiveCount();
+        const Camera* camera = Camera::Main();
+        Json trays = Json::array();
+        for (const BoardSnapshot::Tray& t : board.table) {
+            if (!t.onTable) continue;
+            Json tray = {{"id", t.id}, {"open", t.open}};
+            const Ref<Tile3DView>* view = controller->TileViewsDict().Find(t.id);
+            if (camera && view && *view) {
+                const Vec3 at = camera->WorldToScreenPoint((*view)->transform().position());
+                tray["centre"] = CssPoint({at.x, at.y}, ratio);
+            }
+            trays.push_back(std::move(tray));
+        }
+        out["trays"] = std::move(trays);
+        Json draws = Json::array();
+        for (std::size_t i = 0; i < board.drawButtons.size(); ++i) draws.push_back(board.drawButtons[i]);
+        out["drawButtons"] = std::move(draws);
+    }
+    const TutorialView* tutorial = page.scene.hud.tutorial.Get();
+    if (tutorial && tutorial->tutorialCaption && tutorial->tutorialCaption->gameObject().activeInHierarchy()) {
+        const CanvasGroup* group = tutorial->tutorialCanvas.Get();
+        const float alpha = group ? group->alpha : 1.f;
+        out["caption"] = alpha > 0.01f ? tutorial->tutorialCaption->text : "";
+    }
+    page.reply = out.dump();
+    return page.reply.c_str();
+}
+
+// Where a press plays this tray now (CSS pixels), or null when other trays hide all of it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_tray_point(int id) {
+    Page& page = ThePage();
+    Json out = nullptr;
+    GameManager* controller = page.scene.controller.Get();
+    const Ref<Tile3DView>* view = controller ? controller->TileViewsDict().Find(id) : nullptr;
+    if (view && *view) {
+        if (const std::optional<Vec2> point = TapPointOf(**view)) out = CssPoint(*point, page.backend.PixelRatio());
+    }
+    page.reply = out.dump();
+    return page.reply.c_str();
+}
+
+// Where a press reaches dock `dock`'s draw button now (CSS pixels), or null.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_draw_point(int dock) {
+    Page& page = ThePage();
+    Json out = nullptr;
+    GameManager* controller = page.scene.controller.Get();
+    if (controller && dock >= 0 && static_cast<std::size_t>(dock) < controller->CurrDockViews().size()) {
+        const Dock3DView* view = controller->CurrDockViews()[static_cast<std::size_t>(dock)].Get();
+        const GameObject* object = view ? view->drawCardButton.Get() : nullptr;
+        const Button* button = object ? object->GetComponent<Button>() : nullptr;
+        if (button) {
+            if (const std::optional<Vec2> point = PressPointOf(*button)) out = CssPoint(*point, page.backend.PixelRatio());
+        }
+    }
+    page.reply = out.dump();
+    return page.reply.c_str();
+}
+
+// A winning line for the level in play, from its start: [{"tap": id} | {"draw": dock}, ...]; empty
+// when the solver finds none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_plan() {
+    Page& page = ThePage();
+    Json out = Json::array();
+    GameManager* controller = page.scene.controller.Get();
+    const ModelManager* catalogue = controller ? controller->modelManager.Get() : nullptr;
+    if (catalogue && controller->levelIndex >= 0 &&
+        static_cast<std::size_t>(controller->levelIndex) < catalogue->levelsData.size()) {
+        const LevelData& record = catalogue->levelsData[static_cast<std::size_t>(controller->levelIndex)];
+        const SolveResult result = Solve(record, controller->showingTutorial);
+        for (const SolverMove& move : result.moves) out.push_back({{move.IsTap() ? "tap" : "draw", move.value}});
+    }
+    page.reply = out.dump();
+    return page.reply.c_str();
+}
+
+#endif

@@ -1,0 +1,285 @@
+#include "platform/web/WebBackend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "platform/AudioDevice.h"
+#include "platform/Haptics.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Screen.h"
+#include "platform/World.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/Renderer.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/web/OpenAlAudioDevice.h"
+#include "platform/web/WebHaptics.h"
+
+namespace {
+
+// A longer frame than this is a stall (a busy phone, a debugger); the game skips it rather than
+// jumping ahead, as the window does.
+constexpr float kMaxStep = 0.1f;
+
+std::optional<Key> KeyFor(const char* code) {
+    struct Entry {
+        const char* code;
+        Key key;
+    };
+    static constexpr Entry kKeys[] = {
+        {"KeyR", Key::R},           {"ArrowUp", Key::UpArrow},       {"ArrowDown", Key::DownArrow},
+        {"ArrowLeft", Key::LeftArrow}, {"ArrowRight", Key::RightArrow}, {"KeyG", Key::G},
+        {"KeyA", Key::A},           {"KeyM", Key::M},                {"KeyF", Key::F},
+        {"Escape", Key::Escape},    {"Space", Key::Space},           {"Enter", Key::Return},
+    };
+    for (const Entry& e : kKeys)
+        if (std::strcmp(code, e.code) == 0) return e.key;
+    return std::nullopt;
+}
+
+}  // namespace
+
+struct WebBackend::Impl {
+    WebOptions options;
+    std::string error;
+    bool initialized = false;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<Renderer> renderer;
+    std::shared_ptr<OpenAlAudioDevice> audio;
+    std::shared_ptr<HeadlessAudioDevice> silent;
+    std::shared_ptr<WebHaptics> haptics;
+    std::function<void()> eachFrame;
+
+    // CSS size of the canvas and the drawable it was given.
+    double cssW = 0.0;
+    double cssH = 0.0;
+    float ratio = 1.f;
+    int drawableW = 1;
+    int drawableH = 1;
+
+    bool hidden = false;
+    double lastFrameMs = 0.0;
+    bool fingerDown = false;
+    int primaryFinger = 0;
+    bool mouseDown = false;
+
+    void Fit();
+    Vec2 FromCss(double x, double y) const {
+        const double sx = cssW > 0.0 ? drawableW / cssW : 1.0;
+        const double sy = cssH > 0.0 ? drawableH / cssH : 1.0;
+        return {static_cast<float>(x * sx), static_cast<float>(drawableH - y * sy)};
+    }
+    void Frame();
+    void SetHidden(bool hide);
+    void HookEvents();
+};
+
+// The canvas follows its CSS box: drawn at CSS size x the capped ratio. A change sets the Screen,
+// which is what a window's resize does, so the camera and the canvas refit the same way.
+void WebBackend::Impl::Fit() {
+    double w = 0.0, h = 0.0;
+    emscripten_get_element_css_size(options.canvas.c_str(), &w, &h);
+    const float dpr = static_cast<float>(std::max(emscripten_get_device_pixel_ratio(), 1.0));
+    const float capped = std::min(dpr, std::max(options.maxPixelRatio, 1.f));
+    const int dw = std::max(1, static_cast<int>(std::lround(w * capped)));
+    const int dh = std::max(1, static_cast<int>(std::lround(h * capped)));
+    cssW = std::max(w, 1.0);
+    cssH = std::max(h, 1.0);
+    ratio = capped;
+    if (dw == drawableW && dh == drawableH && initialized) return;
+    drawableW = dw;
+    drawableH = dh;
+    emscripten_set_canvas_element_size(options.canvas.c_str(), dw, dh);
+    Screen::SetSize(dw, dh);
+}
+
+void WebBackend::Impl::SetHidden(bool hide) {
+    if (hide == hidden) return;
+    hidden = hide;
+    if (audio) audio->SetPaused(hide);
+    // The pause holds game time still; the frame that comes back starts the clock from here.
+    lastFrameMs = emscripten_get_now();
+    // A finger lifted while the page was away is never reported: nothing stays held.
+    if (hide && fingerDown) {
+        fingerDown = false;
+        Input::InjectPointerUp(Input::MousePosition());
+    }
+    if (hide && mouseDown) {
+        mouseDown = false;
+        Input::InjectPointerUp(Input::MousePosition());
+    }
+}
+
+void WebBackend::Impl::Frame() {
+    const double now = emscripten_get_now();
+    if (hidden) {
+        lastFrameMs = now;
+        return;
+    }
+    const float dt = static_cast<float>(std::max(now - lastFrameMs, 0.0) / 1000.0);
+    lastFrameMs = now;
+    Fit();
+    World::Step(std::min(dt, kMaxStep), dt);
+    if (eachFrame) eachFrame();
+}
+
+void WebBackend::Impl::HookEvents() {
+    const char* canvas = options.canvas.c_str();
+    auto touch = [](int type, const EmscriptenTouchEvent* e, void* data) -> EM_BOOL {
+        Impl& b = *static_cast<Impl*>(data);
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            const Vec2 at = b.FromCss(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+                // The first finger down is the pointer; others are ignored until it lifts.
+                if (b.fingerDown) continue;
+                b.fingerDown = true;
+                b.primaryFinger = static_cast<int>(t.identifier);
+                Input::InjectPointerDown(at);
+            } else if (b.fingerDown && static_cast<int>(t.identifier) == b.primaryFinger) {
+                if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                    Input::InjectPointerMove(at);
+                } else {
+                    b.fingerDown = false;
+                    Input::InjectPointerUp(at);
+                }
+            }
+        }
+        // Handled: no scrolling, zooming or mouse events made up from the touch.
+        return EM_TRUE;
+    };
+    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, touch);
+    emscripten_set_touchend_callback(canvas, this, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, touch);
+
+    auto mouse = [](int type, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+        Impl& b = *static_cast<Impl*>(data);
+        if (b.fingerDown) return EM_TRUE;
+        const Vec2 at = b.FromCss(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+        if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            Input::InjectPointerMove(at);
+            return EM_FALSE;
+        }
+        if (e->button != 0) return EM_FALSE;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            b.mouseDown = true;
+            Input::InjectPointerDown(at);
+        } else if (b.mouseDown) {
+            b.mouseDown = false;
+            Input::InjectPointerUp(at);
+        }
+        return EM_TRUE;
+    };
+    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(canvas, this, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(canvas, this, EM_FALSE, mouse);
+
+    auto key = [](int type, const EmscriptenKeyboardEvent* e, void*) -> EM_BOOL {
+        const std::optional<Key> k = KeyFor(e->code);
+        if (!k) return EM_FALSE;
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+            if (!e->repeat) Input::InjectKeyDown(*k);
+        } else {
+            Input::InjectKeyUp(*k);
+        }
+        return EM_TRUE;
+    };
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, key);
+
+    emscripten_set_visibilitychange_callback(this, EM_FALSE,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
+                                                 static_cast<Impl*>(data)->SetHidden(e->hidden != 0);
+                                                 return EM_FALSE;
+                                             });
+}
+
+WebBackend::WebBackend() : impl(std::make_unique<Impl>()) {}
+WebBackend::~WebBackend() = default;
+
+const std::string& WebBackend::LastError() const { return impl->error; }
+bool WebBackend::Hidden() const { return impl->hidden; }
+float WebBackend::PixelRatio() const { return impl->ratio; }
+Renderer* WebBackend::renderer() { return impl->renderer.get(); }
+
+bool WebBackend::Init(const WebOptions& options) {
+    Impl& b = *impl;
+    b.options = options;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_TRUE;
+    attributes.premultipliedAlpha = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    b.context = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
+    if (b.context <= 0 || emscripten_webgl_make_context_current(b.context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        b.error = "this browser has no WebGL2";
+        return false;
+    }
+    b.renderer = std::make_unique<Renderer>();
+    std::string why;
+    if (!b.renderer->Init(GlDialect::Es300, options.fontPath, why)) {
+        b.error = "the renderer cannot start: " + why;
+        b.renderer.reset();
+        return false;
+    }
+    Log::Debug(std::string("video: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    b.Fit();
+    if (!options.noAudio) {
+        b.audio = std::make_shared<OpenAlAudioDevice>();
+        if (!b.audio->Open(why)) {
+            Log::Warning("no sound (" + why + "): the game runs silent");
+            b.audio.reset();
+        }
+    }
+    // Silent, sounds still take their time, so the game paces itself as it would with sound.
+    if (!b.audio) b.silent = std::make_shared<HeadlessAudioDevice>();
+    b.haptics = std::make_shared<WebHaptics>();
+    b.HookEvents();
+    b.hidden = false;
+    b.lastFrameMs = emscripten_get_now();
+    b.initialized = true;
+    Reinstall();
+    return true;
+}
+
+void WebBackend::Reinstall() {
+    Impl* b = impl.get();
+    if (b->audio) AudioDevice::Install(b->audio);
+    if (b->silent) AudioDevice::Install(b->silent);
+    if (b->haptics) Haptics::Install(b->haptics);
+    World::SetInputPhase([b] {
+        if (b->audio) b->audio->Update();
+        Platform::BeginFrame();
+    });
+    World::SetDrawPhase([b] {
+        if (!b->initialized) return;
+        if (b->audio) b->audio->Flush();
+        if (b->silent) {
+            b->silent->EndFrame();
+            b->silent->ClearPlayed();
+        }
+        b->renderer->Render(0, b->drawableW, b->drawableH);
+    });
+}
+
+void WebBackend::Run(std::function<void()> eachFrame) {
+    impl->eachFrame = std::move(eachFrame);
+    impl->lastFrameMs = emscripten_get_now();
+    // 0 frames per second: the browser's animation frames pace the loop.
+    emscripten_set_main_loop_arg([](void* data) { static_cast<Impl*>(data)->Frame(); }, impl.get(), 0, EM_TRUE);
+    __builtin_unreachable();
+}

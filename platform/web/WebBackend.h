@@ -1,0 +1,61 @@
+#pragma once
+// WebBackend: the game in a web page, on emscripten's html5 API: a canvas with a WebGL2 (OpenGL ES
+// 3.0) context drawn by the same Renderer as the window, frames on the browser's animation frames,
+// touch and mouse from the page's events, sound through OpenAL (Web Audio), taps through the page's
+// vibration call, and the settings file mirrored into the browser's storage (WebStorage.h).
+//
+// The canvas follows its CSS size: it is drawn at CSS pixels x the device pixel ratio, the ratio
+// capped at kMaxPixelRatio (phones have 3x screens; three times the pixels of 2x cost a phone's GPU
+// and battery more than they show). Every frame checks the size, so a resize or a turn of the phone
+// sets the Screen (and through it the camera and the canvas) as a window's resize does.
+//
+// While the page is hidden the World is not stepped at all (no game time passes, so routines, tweens
+// and timers wait) and the sound is paused; the first frame after it comes back counts as a normal
+// one. The app owns the one WebBackend; the World and the scene stay the app's.
+#include <functional>
+#include <memory>
+#include <string>
+
+class Renderer;
+
+struct WebOptions {
+    // The canvas's CSS selector.
+    std::string canvas = "#canvas";
+    float maxPixelRatio = 2.f;
+    bool noAudio = false;
+    // Shipped with the page (the build packs it at this path).
+    std::string fontPath = "/fonts/DejaVuSans-Bold.ttf";
+};
+
+class WebBackend {
+public:
+    static constexpr float kMaxPixelRatio = 2.f;
+
+    WebBackend();
+    ~WebBackend();
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // Makes the WebGL2 context and the renderer, sets the Screen, opens the sound (or runs silent
+    // with one warning) and hooks up the page's events; false with LastError() when the browser has
+    // no WebGL2.
+    bool Init(const WebOptions& options);
+    const std::string& LastError() const;
+
+    // The World's input and draw phases and the sound and haptics devices, again (see SdlBackend).
+    void Reinstall();
+
+    // Starts the animation-frame loop; `eachFrame` runs after every step (may be empty). This never
+    // returns to its caller: the page runs the frames from here on, so whatever the loop needs must
+    // outlive the caller's stack (emscripten's main-loop rule).
+    [[noreturn]] void Run(std::function<void()> eachFrame);
+
+    bool Hidden() const;
+    // Drawable pixels per CSS pixel (the device ratio as capped).
+    float PixelRatio() const;
+    Renderer* renderer();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
