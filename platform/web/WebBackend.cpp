@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/AudioDevice.h"
+#include "platform/FontMeasure.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -213,6 +214,8 @@ Renderer* WebBackend::renderer() { return impl->renderer.get(); }
 bool WebBackend::Init(const WebOptions& options) {
     Impl& b = *impl;
     b.options = options;
+    // Labels are laid out in the font the page ships, the one the rasteriser draws.
+    FontMeasure::UseFontFile(options.fontPath);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
