@@ -163,3 +163,36 @@ TEST_F(CanvasBatchTest, LabelsAreRasterisedAtTheScaleTheyAreDrawnAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// What is drawn of a label too long for its box stays inside the box, at any window size.
+TEST_F(CanvasBatchTest, ALabelTooLongForItsBoxIsDrawnInsideIt) {
+    TextRaster raster;
+    std::string error;
+    if (!raster.Open(kFont, error)) GTEST_SKIP() << error;
+    for (const Vec2 screen : {Vec2(540.f, 960.f), Vec2(1170.f, 2532.f), Vec2(1280.f, 720.f)}) {
+        Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        GameObject* o = GameObject::CreateUI("Caption", &canvas->transform());
+        o->rectTransform()->sizeDelta = {500.f, 160.f};
+        auto* label = o->AddComponent<Text>();
+        label->text = "TAP TRAY TO MATCH 3 CHERRY CAKES";
+        label->fontSize = 52;
+        QuadBatch batch;
+        BuildCanvasBatch(batch, &raster);
+        ASSERT_EQ(batch.ranges.size(), 1u);
+        const Rect drawn = BoxOf(batch, batch.ranges[0]);
+        const float scale = canvas->GetComponent<Canvas>()->scaleFactor();
+        const Vec2 centre = screen * 0.5f;
+        const Vec2 half = Vec2(250.f, 80.f) * scale;
+        EXPECT_GE(drawn.min.x, centre.x - half.x - 1.f) << screen.x;
+        EXPECT_LE(drawn.max.x, centre.x + half.x + 1.f) << screen.x;
+        EXPECT_GE(drawn.min.y, centre.y - half.y - 1.f) << screen.x;
+        EXPECT_LE(drawn.max.y, centre.y + half.y + 1.f) << screen.x;
+        // Wrapped, not shrunk to a speck: two lines use most of the box's height.
+        EXPECT_GT(drawn.height(), half.y);
+        DestroyImmediate(o);
+    }
+}
+
+}  // namespace
