@@ -31,6 +31,7 @@ void CollectionView::BuildCollectionView(int numItems) {
 void CollectionView::MarkIndication(int index, bool isCombo) {
     // A row rebuilt shorter than the counter it shows lights what it has, never past its end.
     const int last = std::min(index, static_cast<int>(indicationsViews.size()) - 1);
+    if (last < static_cast<int>(indicationsViews.size()) - 1) nextRoundLit = std::max(nextRoundLit, last);
     for (int i = 0; i <= last; ++i) {
         const Ref<CollectionIndicationView>& item = indicationsViews[static_cast<std::size_t>(i)];
         if (item) item->ShowHideCompleteIndication(true);
@@ -45,6 +46,7 @@ void CollectionView::MarkIndication(int index, bool isCombo) {
 }
 
 void CollectionView::ClearAllIndications() {
+    nextRoundLit = -1;
     for (const Ref<CollectionIndicationView>& item : indicationsViews)
         if (item) item->ShowHideCompleteIndication(false);
 }
@@ -54,8 +56,16 @@ void CollectionView::CollectionComplete() {
     if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayClip(sounds->_collectionComplete, 1.f, 1.f);
     for (std::size_t i = 0; i < indicationsViews.size(); ++i)
         if (indicationsViews[i]) indicationsViews[i]->ShowComplete(static_cast<float>(i) * COMPLETE_STAGGER);
+    nextRoundLit = -1;
     Ref<CollectionView> self(this);
     Invoke(*this, CLEAR_AFTER_COMPLETE, [self] {
-        if (self) self->ClearAllIndications();
+        if (self) self->ClearCompletedRound();
     });
+}
+
+void CollectionView::ClearCompletedRound() {
+    const int keep = nextRoundLit;
+    for (std::size_t i = 0; i < indicationsViews.size(); ++i)
+        if (static_cast<int>(i) > keep && indicationsViews[i]) indicationsViews[i]->ShowHideCompleteIndication(false);
+    nextRoundLit = -1;
 }

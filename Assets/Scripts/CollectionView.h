@@ -30,6 +30,13 @@ public:
     // lights nothing; on the combo row it plays nothing either, since no slot sound belongs to it.
     void MarkIndication(int index, bool isCombo);
     void ClearAllIndications();
-    // Flashes every slot in turn, then darkens the row a second later.
+    // Flashes every slot in turn, then darkens the row a second later: the slots of the completed
+    // round, not those that a mark of the next round has lit meanwhile.
     void CollectionComplete();
+
+private:
+    void ClearCompletedRound();
+    // Since the last completion: the highest slot that a mark of the next round lit, or -1. A mark
+    // of the last slot still belongs to the round that completed (its mark follows the award).
+    int nextRoundLit = -1;
 };

@@ -104,6 +104,27 @@ TEST_F(CollectionViewTest, CompletionFlashesTheSlotsInTurnThenDarkensTheRow) {
     EXPECT_EQ(Lit(), std::vector<bool>(4, false));
 }
 
+// An award's own mark follows it (the whole row again); a combo made within the second after the
+// award starts the next round, and the row's delayed darkening leaves that round's slots lit.
+TEST_F(CollectionViewTest, TheDarkeningAfterACompletionKeepsTheNextRoundsMarks) {
+    row->MarkIndication(3, true);
+    row->CollectionComplete();
+    World::Advance(0.33f);
+    row->MarkIndication(3, true);
+    World::Advance(0.5f);
+    row->MarkIndication(0, true);
+    World::Advance(0.3f);
+    EXPECT_EQ(Lit(), (std::vector<bool>{true, false, false, false}));
+    // Without a new round the whole row goes dark, and a reset in between darkens at once.
+    row->MarkIndication(3, true);
+    row->CollectionComplete();
+    World::Advance(0.5f);
+    row->MarkIndication(1, true);
+    row->ClearAllIndications();
+    World::Advance(0.6f);
+    EXPECT_EQ(Lit(), std::vector<bool>(4, false));
+}
+
 TEST_F(CollectionViewTest, ARebuildReplacesTheSlots) {
     std::vector<Ref<CollectionIndicationView>> old = row->indicationsViews;
     row->BuildCollectionView(2);
