@@ -5,6 +5,7 @@
 #include "CollectionIndicationView.h"
 #include "EffectView.h"
 #include "app/Pictures.h"
+#include "app/LabelBacking.h"
 #include "app/TemplateKit.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -26,6 +27,7 @@ struct HudPictures {
     std::shared_ptr<const Sprite> star = Pictures::Star();
     std::shared_ptr<const Sprite> plate = Pictures::PlateIcon();
     std::shared_ptr<const Sprite> emptySlot = Pictures::EmptySlot();
+    std::shared_ptr<const Sprite> panel = Pictures::RowPanel();
 };
 
 const HudPictures& Art() {
@@ -43,25 +45,36 @@ GameObject* BuildDrawButton(Transform* parent) {
     AddImage(face, Art().disc, ColorFromHex(0xFF8A3D), true);
     AddImage(UIChild("Tray", &face->transform(), {0.f, -4.f}, {86.f, 86.f}), Art().tray);
     GameObject* badge = UIChild("PlusBadge", &face->transform(), {40.f, 40.f}, {52.f, 52.f});
-    AddImage(badge, Art().disc, ColorFromHex(0x2E8F4E));
+    AddImage(badge, Art().disc, CanvasTemplates::kBadgeGreen);
     AddText(UIChild("Plus", &badge->transform(), {0.f, 2.f}, {52.f, 52.f}), "+", 48);
     return root;
 }
 
 GameObject* BuildClearedIndication(Transform* parent) {
     GameObject* root = UIChild("DockCleared", parent, {0.f, 0.f}, {380.f, 110.f});
-    AddImage(root, Art().badge, ColorFromHex(0x2E8F4E, 0.92f));
+    AddImage(root, Art().badge, CanvasTemplates::kBadgeGreen);
     AddText(UIChild("Label", &root->transform(), {0.f, 0.f}, {380.f, 110.f}), "CLEARED!", 56);
     return root;
 }
 
 GameObject* BuildFloatingText(Transform* parent) {
-    GameObject* root = UIChild("FloatingText", parent, {0.f, 0.f}, {900.f, 260.f});
+    // Under the canvas's width even when grown, so a text is never cut by the screen's sides.
+    const Vec2 box = CanvasTemplates::kFloatingTextBox;
+    GameObject* root = UIChild("FloatingText", parent, {0.f, 0.f}, box);
     auto* view = root->AddComponent<EffectView>();
     view->canvasGroup = root->AddComponent<CanvasGroup>();
     view->canvasGroup->blocksRaycasts = false;
     view->rect = root->rectTransform();
-    view->comboText = AddText(root, "", EffectView::FONT_SIZE);
+    view->padding = CanvasTemplates::kFloatingTextPadding;
+    // A dark ground sized to the text: the texts' light colours read over any cake or plate.
+    GameObject* backing = UIChild("Backing", &root->transform(), {0.f, 0.f}, box);
+    AddImage(backing, Art().panel, CanvasTemplates::kFloatingTextGround);
+    GameObject* label = UIChild("Label", &root->transform(), {0.f, 0.f}, box);
+    view->comboText = AddText(label, "", EffectView::FONT_SIZE);
+    auto* fit = root->AddComponent<LabelBacking>();
+    fit->label = view->comboText;
+    fit->backing = backing->rectTransform();
+    fit->padding = CanvasTemplates::kFloatingTextPadding;
     return root;
 }
 

@@ -16,6 +16,13 @@ inline constexpr float kSlotSize = 84.f;
 // Where the draw button's face sits from the point the level builder places the button at.
 inline constexpr Vec2 kDrawButtonFace{40.f, 70.f};
 inline constexpr float kSlotSpacing = 92.f;
+// A floating text's box (its text shrinks and wraps to fit), the room around the text that its dark
+// ground adds, and that ground.
+inline constexpr Vec2 kFloatingTextBox{760.f, 230.f};
+inline constexpr Vec2 kFloatingTextPadding{56.f, 24.f};
+inline const Color kFloatingTextGround = ColorFromHex(0x2A1A30, 0.88f);
+// The green under the white "CLEARED!" and "+": dark enough for white letters to read (6:1).
+inline const Color kBadgeGreen = ColorFromHex(0x23703C);
 
 Prefab DrawButton();
 Prefab ClearedIndication();

@@ -1,6 +1,9 @@
 #include "app/HudArranger.h"
 
+#include <algorithm>
+
 #include "PlatesCollectionView.h"
+#include "UIManager.h"
 #include "app/HudFrame.h"
 #include "platform/Canvas.h"
 #include "platform/Transform.h"
@@ -29,6 +32,12 @@ void HudArranger::Arrange(Vec2 canvasSize) {
     Place(platesRow, p.platesRow);
     Place(tutorialCaption, p.tutorialCaption);
     Place(fpsCounter, p.fpsCounter);
+    if (ui) {
+        Rect area = HudFrameFor(canvasSize, true).PlayArea();
+        area.min.x = -std::min(canvasSize.x, HudLayout::kColumnWidth) * 0.5f;
+        area.max.x = -area.min.x;
+        ui->floatingArea = area;
+    }
     // Before its first flight the plate still hangs in the row and is measured from there.
     if (platesView && glm::length(platesView->endPosition) > 1e-5f)
         platesView->endPosition = Vec3(p.platesRow + plateMountOffset, 0.f);

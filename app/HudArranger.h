@@ -9,6 +9,7 @@
 
 class PlatesCollectionView;
 class RectTransform;
+class UIManager;
 
 class HudArranger : public Behaviour {
 public:
@@ -23,6 +24,8 @@ public:
     // The plate lands where its mount hangs in the plates row: a moved row moves the landing too.
     Ref<PlatesCollectionView> platesView;
     Vec2 plateMountOffset{0.f};
+    // Floating texts stay in the play area, tutorial band included.
+    Ref<UIManager> ui;
 
     void Update() override;
     void Arrange(Vec2 canvasSize);

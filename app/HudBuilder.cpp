@@ -34,6 +34,7 @@ constexpr Vec2 kFullScreen{4000.f, 4000.f};
 const Color kPanel = Color(0.12f, 0.09f, 0.14f, 0.55f);
 const Color kCardColor = ColorFromHex(0xFFF6E8);
 const Color kInk = ColorFromHex(0x4A2E1F);
+const Color kCaptionGround = ColorFromHex(0x3A2450);
 
 GameObject* Layer(const char* name, Transform& parent) { return UIChild(name, &parent, {0.f, 0.f}, kFullScreen); }
 
@@ -129,6 +130,8 @@ void BuildHudLayer(Hud& hud, Transform& canvasRoot, HudArranger& arranger) {
     // Last in the HUD, so floating texts draw over the rows; at the layer's origin without scale.
     GameObject* dynamic = UIChild("FloatingTexts", &t, {0.f, 0.f}, kFullScreen);
     ui->dynamicHolder = &dynamic->transform();
+    ui->floatingKeepClearOf = hud.boardLayer;
+    arranger.ui = ui;
     ui->comboTemplate = CanvasTemplates::FloatingText();
 }
 
@@ -209,8 +212,12 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     fill->fillMethod = Image::FillMethod::Vertical;
     fill->fillAmount = 0.f;
     unlockView->fillImage = fill;
+    // The count is drawn in the caption's own yellow, which needs a dark ground: the caption sits
+    // on a plum panel of its own, in the card's cream.
+    GameObject* levelsLeft = UIChild("LevelsLeftPanel", &unlock->transform(), {0.f, -240.f}, {600.f, 84.f});
+    AddImage(levelsLeft, Pictures::RowPanel(), kCaptionGround);
     unlockView->bottomLevelsLeftText =
-        AddText(UIChild("LevelsLeft", &unlock->transform(), {0.f, -240.f}, {600.f, 70.f}), "", 46, kInk);
+        AddText(UIChild("LevelsLeft", &levelsLeft->transform(), {0.f, 0.f}, {560.f, 70.f}), "", 46, kCardColor);
 
     GameObject* buttonObject = UIChild("EndButton", &c, {0.f, -430.f}, {420.f, 150.f});
     Image* buttonImage = AddImage(buttonObject, nullptr, Colors::White, true);

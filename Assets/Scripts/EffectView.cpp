@@ -2,11 +2,22 @@
 
 #include "platform/CanvasGroup.h"
 #include "platform/Text.h"
+#include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/Tweens.h"
 
 std::string EffectView::ComboText(int currentComboMulti) {
     return currentComboMulti >= 2 ? "COMBO\nx" + std::to_string(currentComboMulti) : std::string("GREAT");
+}
+
+Rect EffectView::EnvelopeFrom(Vec2 at) const {
+    Vec2 size = rect ? rect->sizeDelta : Vec2(0.f);
+    if (comboText) {
+        const RectTransform* box = comboText->gameObject().rectTransform();
+        size = comboText->LaidOut(box ? box->sizeDelta : size).size;
+    }
+    const Vec2 half = (size + padding) * (GROW_SCALE * 0.5f);
+    return {at - half, at + Vec2(0.f, RISE) + half};
 }
 
 void EffectView::InitEffect(int currentComboMulti, Vec3 position, Color color, const std::string* text,

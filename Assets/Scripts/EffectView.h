@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Rect.h"
 
 class Text;
 class CanvasGroup;
@@ -30,6 +31,10 @@ public:
     Ref<Text> comboText;
     Ref<CanvasGroup> canvasGroup;
     Ref<RectTransform> rect;
+    // Room the template keeps around the text (its backing), in canvas units.
+    Vec2 padding{0.f};
+    // Where the effect passes over its whole life, in its parent's space: set by whoever places it.
+    Rect envelope;
 
     // text null: the combo text for currentComboMulti ("GREAT" below 2). The label takes `color`.
     // animationDone runs when the fade-out ends, just before the effect destroys itself; an effect
@@ -38,4 +43,7 @@ public:
                     Callback animationDone);
 
     static std::string ComboText(int currentComboMulti);
+    // Where the effect would pass, rising and grown, starting from `at`, with the text its label
+    // holds now.
+    Rect EnvelopeFrom(Vec2 at) const;
 };

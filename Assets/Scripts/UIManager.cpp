@@ -130,8 +130,71 @@ void UIManager::CreateEffect(Vec3 Worldposition, Vec2 rectOffset, Color color, c
         return;
     }
     GameManager* controller = GameManager::Instance();
-    const Vec2 point = (controller ? controller->WorldToRect(Worldposition) : Vec2{0.f}) + rectOffset;
+    Vec2 point = (controller ? controller->WorldToRect(Worldposition) : Vec2{0.f}) + rectOffset;
+    // The effect is placed for the text it is about to show, clear of the others in flight.
+    if (effect->comboText) {
+        effect->comboText->fontSize = EffectView::FONT_SIZE;
+        effect->comboText->text = text ? *text : EffectView::ComboText(comboCounter);
+    }
+    point = PlaceClearOfOthers(*effect, point);
+    effect->envelope = effect->EnvelopeFrom(point);
     effect->InitEffect(comboCounter, {point.x, point.y, 0.f}, color, text, std::move(done));
+}
+
+Vec2 UIManager::PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const {
+    std::vector<Rect> taken;
+    if (dynamicHolder) {
+        for (const Transform* child : dynamicHolder->Children()) {
+            const GameObject& object = child->gameObject();
+            if (&object == &effect.gameObject() || object.IsMarkedForDestroy()) continue;
+            if (const auto* other = object.GetComponent<EffectView>(); other && other->envelope.width() > 0.f)
+                taken.push_back(other->envelope);
+        }
+    }
+    if (floatingKeepClearOf) {
+        for (const Transform* child : floatingKeepClearOf->Children()) {
+            const GameObject& object = child->gameObject();
+            const RectTransform* r = object.rectTransform();
+            if (!r || !object.activeSelf() || object.IsMarkedForDestroy()) continue;
+            const Vec2 half = r->sizeDelta * Vec2(r->localScale) * 0.5f;
+            const Vec2 at = r->anchoredPosition();
+            taken.push_back({at - half, at + half});
+        }
+    }
+    const auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    const bool bounded = floatingArea.width() > 0.f && floatingArea.height() > 0.f;
+    // Kept inside the area where it can be: a text wider or taller than the area stays centred on it.
+    const auto inside = [&](Vec2 at) {
+        if (!bounded) return at;
+        const Rect e = effect.EnvelopeFrom(at);
+        const auto shift = [](float lo, float hi, float areaLo, float areaHi) {
+            if (hi - lo > areaHi - areaLo) return 0.5f * ((areaLo + areaHi) - (lo + hi));
+            if (lo < areaLo) return areaLo - lo;
+            if (hi > areaHi) return areaHi - hi;
+            return 0.f;
+        };
+        return at + Vec2(shift(e.min.x, e.max.x, floatingArea.min.x, floatingArea.max.x),
+                         shift(e.min.y, e.max.y, floatingArea.min.y, floatingArea.max.y));
+    };
+    const auto clear = [&](Vec2 at) {
+        const Rect e = effect.EnvelopeFrom(at);
+        for (const Rect& t : taken)
+            if (overlaps(e, t)) return false;
+        return true;
+    };
+    const Vec2 start = inside(wanted);
+    // Stacked: tried below the wanted place first (the others rise away from it), then above,
+    // further each time.
+    constexpr float kStep = 24.f;
+    constexpr int kTries = 120;
+    for (int i = 0; i <= kTries; ++i) {
+        const float offset = kStep * static_cast<float>((i + 1) / 2) * (i % 2 == 1 ? -1.f : 1.f);
+        const Vec2 at = inside(start + Vec2(0.f, offset));
+        if (clear(at)) return at;
+    }
+    return start;
 }
 
 void UIManager::RestartClicked() {

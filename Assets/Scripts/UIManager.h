@@ -10,9 +10,11 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Rect.h"
 
 class Text;
 class ComboCollectionView;
+class EffectView;
 class PlatesCollectionView;
 
 class UIManager : public Behaviour {
@@ -25,6 +27,10 @@ public:
     Ref<Text> levelCaption;
     Ref<ComboCollectionView> comboCollectionView;
     Ref<PlatesCollectionView> platesCollectedView;
+    // Where floating texts may pass (local space of dynamicHolder; empty: anywhere), and a layer
+    // whose shown objects they keep clear of (the docks' buttons and badges). Set with the scene.
+    Rect floatingArea;
+    Ref<Transform> floatingKeepClearOf;
 
     void InitUIManager(int levelIndex, const LevelData& levelData);
     void ResetAndBuildComboAndPlates(const LevelData& levelData);
@@ -41,4 +47,9 @@ public:
     void CreateEffect(Vec3 Worldposition, Vec2 rectOffset, Color color, const std::string* text, Callback done);
     void RestartClicked();
     void LevelUpDown(bool levelUp);
+
+private:
+    // The start point nearest `wanted` from which the effect passes clear of the texts still in
+    // flight and of floatingKeepClearOf, inside floatingArea.
+    Vec2 PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const;
 };
