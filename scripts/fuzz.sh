@@ -1,29 +1,72 @@
 #!/usr/bin/env bash
-# Builds the level reader's libFuzzer target with clang and runs it.
-#   scripts/fuzz.sh                 a bounded run (20000 inputs), as the test suite does
-#   scripts/fuzz.sh -max_total_time=3600   a long run; any libFuzzer option passes through
-# Seeds: the shipped levels and the JSON conformance cases. Crashes land in build/fuzz/artifacts/.
+# Builds the libFuzzer targets (the fuzz preset: clang, ASan + UBSan) and runs each in turn:
+#   fuzz_level_reader   bytes read as a level file and checked
+#   fuzz_level_solver   levels edited by the structure-aware mutator, checked and solved on a budget
+#   fuzz_level_build    such levels laid out by the real scene, headless, and played a few moves
+#
+#   scripts/fuzz.sh                       a bounded run of every target, as the test suite does
+#   scripts/fuzz.sh --seconds 600         every target for 600 s
+#   scripts/fuzz.sh --seconds 600 --jobs 2 fuzz_level_solver
+#                                         one target, two fuzzing processes side by side
+# Any argument starting with '-' after '--' goes to libFuzzer as it is.
+# Seeds: the shipped levels, the small corpora in tests/fuzz/corpus/<target>/ and, for the reader,
+# the JSON conformance cases. What a run learns is kept in build/fuzz-run/corpus/<target>/; a crash,
+# hang or leak lands in build/fuzz-run/artifacts/ and fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-out="$root/build/fuzz"
-clang="${CLANGXX:-clang++}"
-if ! command -v "$clang" >/dev/null 2>&1; then
+if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: the fuzz run needs clang (apt-get install clang libclang-rt-14-dev)" >&2
   exit 77
 fi
-mkdir -p "$out/corpus" "$out/artifacts"
-bin="$out/level_reader_fuzz"
-sources=("$root/tests/fuzz/LevelReaderFuzz.cpp" "$root/Assets/Scripts/Data.cpp" "$root/Assets/Scripts/LevelValidation.cpp")
-if [[ ! -x "$bin" ]] || [[ -n "$(find "${sources[@]}" "$root/Assets/Scripts/Data.h" "$root/Assets/Scripts/LevelValidation.h" -newer "$bin")" ]]; then
-  "$clang" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" -I"$root/Assets/Scripts" "${sources[@]}" -o "$bin"
-fi
-runs=(-runs=20000)
-[[ $# -gt 0 ]] && runs=()
-seeds=()
-for dir in "$root/levels" "$root/tests/data/JSONTestSuite/test_parsing"; do
-  [[ -d "$dir" ]] && seeds+=("$dir")
+
+seconds=""
+jobs=1
+targets=()
+extra=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --seconds) seconds="$2"; shift 2 ;;
+    --jobs) jobs="$2"; shift 2 ;;
+    --) shift; extra=("$@"); break ;;
+    fuzz_level_reader|fuzz_level_solver|fuzz_level_build) targets+=("$1"); shift ;;
+    *) echo "usage: scripts/fuzz.sh [--seconds N] [--jobs J] [target...] [-- libFuzzer options]" >&2; exit 2 ;;
+  esac
 done
-# 2 s per input at most and 1 GiB of memory: a hang or a blow-up fails the run.
-exec "$bin" "${runs[@]}" -timeout=2 -rss_limit_mb=1024 -max_len=65536 -artifact_prefix="$out/artifacts/" \
-  "$out/corpus" "${seeds[@]}" "$@"
+[[ ${#targets[@]} -eq 0 ]] && targets=(fuzz_level_reader fuzz_level_solver fuzz_level_build)
+
+cmake --preset fuzz -S "$root" >/dev/null
+cmake --build "$root/build/fuzz" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+
+run="$root/build/fuzz-run"
+mkdir -p "$run/artifacts"
+for target in "${targets[@]}"; do
+  # The bounded run of each target, and what one input may take at most: a hang or a blow-up of
+  # memory is a failure like a crash.
+  case "$target" in
+    fuzz_level_reader) bounded=20000; timeout=2 ;;
+    fuzz_level_solver) bounded=3000; timeout=10 ;;
+    fuzz_level_build) bounded=60; timeout=30 ;;
+  esac
+  limit=(-runs="$bounded")
+  [[ -n "$seconds" ]] && limit=(-max_total_time="$seconds")
+  seeds=("$root/levels")
+  [[ -d "$root/tests/fuzz/corpus/$target" ]] && seeds+=("$root/tests/fuzz/corpus/$target")
+  [[ "$target" == fuzz_level_reader && -d "$root/tests/data/JSONTestSuite/test_parsing" ]] &&
+    seeds+=("$root/tests/data/JSONTestSuite/test_parsing")
+  mkdir -p "$run/corpus/$target"
+  parallel=()
+  [[ "$jobs" -gt 1 ]] && parallel=(-jobs="$jobs" -workers="$jobs")
+  echo "== $target =="
+  log="$run/$target.log"
+  status=0
+  (cd "$run" && "$root/build/fuzz/tests/fuzz/$target" "${limit[@]}" "${parallel[@]}" -timeout="$timeout" \
+    -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$run/artifacts/$target-" \
+    "${extra[@]}" "$run/corpus/$target" "${seeds[@]}") >"$log" 2>&1 || status=$?
+  # The last coverage line, the counts, and whatever went wrong.
+  grep -E '^#[0-9]+[[:space:]]' "$log" | tail -1 || true
+  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY|==[0-9]+==ERROR)|fuzz: ' "$log" || true
+  if [[ $status -ne 0 ]] || ls "$run/artifacts/$target-"* >/dev/null 2>&1; then
+    echo "$target: failed (exit $status); the log is $log, failing inputs are kept in $run/artifacts/" >&2
+    exit 1
+  fi
+done
