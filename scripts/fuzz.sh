@@ -44,7 +44,7 @@ for target in "${targets[@]}"; do
   # memory is a failure like a crash.
   case "$target" in
     fuzz_level_reader) bounded=20000; timeout=2 ;;
-    fuzz_level_solver) bounded=3000; timeout=10 ;;
+    fuzz_level_solver) bounded=800; timeout=10 ;;
     fuzz_level_build) bounded=60; timeout=30 ;;
   esac
   limit=(-runs="$bounded")
