@@ -84,6 +84,8 @@ void DrawLevel(benchmark::State& state, int level) {
     state.counters["opaque_renderers"] = stats.opaqueRenderers;
     state.counters["blended_renderers"] = stats.blendedRenderers;
     state.counters["trays"] = Catalogue::TableTrays(level);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["shadow_triangles"] = static_cast<double>(stats.shadowTriangles);
 }
 #else
 void DrawLevel(benchmark::State& state, int) {

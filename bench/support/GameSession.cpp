@@ -20,10 +20,13 @@
 
 namespace fs = std::filesystem;
 
-GameSession::GameSession(int levelIndex) {
+GameSession::GameSession(int levelIndex, const std::function<void()>& installBackend) {
     World::Reset();
     HeadlessBackend::Reset();
-    HeadlessBackend::Install(540, 960);
+    if (installBackend)
+        installBackend();
+    else
+        HeadlessBackend::Install(540, 960);
     std::string pattern = (fs::temp_directory_path() / "cakedock-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         error = "cannot make a settings folder";

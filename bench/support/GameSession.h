@@ -5,6 +5,7 @@
 // pick, as a player's would. One session at a time: the World and the platform's services are
 // process-wide, and the session resets them when it ends.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,8 +18,10 @@ public:
     static constexpr float kFrame = 1.f / 60.f;
 
     // Builds the scene starting at level `levelIndex` of the shipped catalogue; nothing has run
-    // yet (the first frame reads the catalogue and starts the build).
-    explicit GameSession(int levelIndex);
+    // yet (the first frame reads the catalogue and starts the build). `installBackend`, when
+    // given, makes another backend the platform's (a window) in place of the headless one; it
+    // runs after the World is reset.
+    explicit GameSession(int levelIndex, const std::function<void()>& installBackend = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -5,59 +5,68 @@
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 
-void MeshList::Clear() {
-    vertices.clear();
-    indices.clear();
+void MeshInstances::Clear() {
+    instances.clear();
+    groups.clear();
     renderers = 0;
 }
 
-void MeshList::Append(const MeshRenderer& renderer, bool opaque) {
-    const Mesh& mesh = *renderer.mesh;
+MeshInstance MeshBatch::InstanceOf(const MeshRenderer& renderer, bool opaque) {
     const Material& material = *renderer.material;
     const Mat4 model = renderer.transform().LocalToWorldMatrix();
     // Normals go through the inverse transpose, so non-uniform scale keeps them perpendicular.
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    const bool tinted = mesh.colors.size() == mesh.positions.size();
-    const bool hasNormals = mesh.normals.size() == mesh.positions.size();
-    const auto base = static_cast<std::uint32_t>(vertices.size());
-
-    vertices.reserve(vertices.size() + mesh.positions.size());
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-        LitVertex v;
-        v.position = Vec3(model * Vec4(mesh.positions[i], 1.f));
-        v.normal = hasNormals ? normalMatrix * mesh.normals[i] : Vec3(0.f, 0.f, -1.f);
-        v.color = tinted ? material.color * mesh.colors[i] : material.color;
-        if (opaque) v.color.a = 1.f;
-        v.smoothness = material.smoothness;
-        vertices.push_back(v);
+    MeshInstance instance;
+    for (int row = 0; row < 3; ++row) {
+        instance.model[row] = Vec4(model[0][row], model[1][row], model[2][row], model[3][row]);
+        instance.normal[row] = Vec4(normalMatrix[0][row], normalMatrix[1][row], normalMatrix[2][row], 0.f);
     }
-    indices.reserve(indices.size() + mesh.indices.size());
-    const auto count = static_cast<std::uint32_t>(mesh.positions.size());
-    for (const std::uint32_t index : mesh.indices)
-        if (index < count) indices.push_back(base + index);
-    ++renderers;
+    instance.normal[0].w = material.smoothness;
+    instance.color = material.color;
+    if (opaque) instance.color.a = 1.f;
+    return instance;
 }
+
+namespace {
+
+// Appends the entries' instances to `out`, a group for each run of one mesh (and one shadow
+// setting, for opaque ones).
+template <class Entries>
+void Fill(MeshInstances& out, const Entries& entries, bool opaque) {
+    for (const auto& e : entries) {
+        const MeshRenderer& r = *e.renderer;
+        const bool casts = opaque && r.castShadows;
+        if (out.groups.empty() || out.groups.back().mesh->get() != r.mesh.get() || out.groups.back().castsShadows != casts)
+            out.groups.push_back({&r.mesh, static_cast<std::uint32_t>(out.instances.size()), 0, casts});
+        out.instances.push_back(MeshBatch::InstanceOf(r, opaque));
+        ++out.groups.back().count;
+        ++out.renderers;
+    }
+}
+
+}  // namespace
 
 void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const Mat4& view, Vec2 halfExtents) {
     opaque.Clear();
     blended.Clear();
     hasCasters = false;
     casters = Bounds{};
-
-    std::vector<BlendedEntry>& sorted = blendedOrder;
-    sorted.clear();
+    opaqueOrder.clear();
+    blendedOrder.clear();
 
     const Vec2 reach = halfExtents * 1.25f + Vec2(1.f);
     bool haveBounds = false;
+    std::uint32_t order = 0;
     for (const MeshRenderer* r : renderers) {
+        ++order;
         const Material& material = *r->material;
         const Bounds box = r->bounds();
         if (material.IsBlended()) {
             if (material.color.a <= 0.f) continue;  // fully faded: nothing to see
-            sorted.push_back({(view * Vec4(box.center, 1.f)).z, r});
+            blendedOrder.push_back({r, (view * Vec4(box.center, 1.f)).z, order});
             continue;
         }
-        opaque.Append(*r, true);
+        opaqueOrder.push_back({r, 0.f, order});
         const Bounds inView = box.Transformed(view);
         const bool nearView = inView.max().x >= -reach.x && inView.min().x <= reach.x && inView.max().y >= -reach.y &&
                               inView.min().y <= reach.y;
@@ -72,6 +81,18 @@ void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const M
         }
         hasCasters = hasCasters || r->castShadows;
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const BlendedEntry& a, const BlendedEntry& b) { return a.depth > b.depth; });
-    for (const BlendedEntry& s : sorted) blended.Append(*s.renderer, false);
+    // Casters first, then by mesh; the scene's order breaks ties, so a frame is drawn as the last.
+    std::sort(opaqueOrder.begin(), opaqueOrder.end(), [](const Entry& a, const Entry& b) {
+        if (a.renderer->castShadows != b.renderer->castShadows) return a.renderer->castShadows;
+        const Mesh* ma = a.renderer->mesh.get();
+        const Mesh* mb = b.renderer->mesh.get();
+        if (ma != mb) return std::less<const Mesh*>()(ma, mb);
+        return a.order < b.order;
+    });
+    std::sort(blendedOrder.begin(), blendedOrder.end(), [](const Entry& a, const Entry& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
+    });
+    Fill(opaque, opaqueOrder, true);
+    Fill(blended, blendedOrder, false);
 }

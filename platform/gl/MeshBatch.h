@@ -1,43 +1,57 @@
 #pragma once
-// MeshBatch: every mesh renderer of a frame merged into two vertex lists in world space, one for
-// opaque materials and one for blended ones (fading lids), so that the 3D geometry costs two draw
-// calls however many cakes the table holds. The blended list is ordered back to front by the
-// distance of each renderer's bounds centre from the camera, since blending needs the far ones
-// first; inside one renderer the mesh keeps its own order. The batch owns its lists and reuses
-// them from frame to frame.
+// MeshBatch: the mesh renderers of a frame as instances of their meshes: each renderer is one
+// instance (its transform, the inverse transpose for its normals, its material's colour and
+// smoothness), and instances of one mesh lie next to each other, so that the renderer draws each
+// mesh once, instanced, from vertices that stay on the GPU (see GlMeshCache.h). A frame sends
+// only the instances, whatever the meshes hold.
+//
+// Opaque instances are grouped by mesh and by whether they cast shadows: the casting groups come
+// first (cakes and trays, near the camera), the others (the table under everything) last, so the
+// depth test spares the covered part of the table its shading. Blended instances (fading lids)
+// are ordered back to front by the distance of each renderer's bounds centre from the camera,
+// since blending needs the far ones first; neighbours of one mesh share a group. The batch owns
+// its lists and reuses them from frame to frame: once they have grown to the largest frame, a
+// frame allocates nothing.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Bounds.h"
 #include "platform/Math.h"
 
 class MeshRenderer;
+struct Mesh;
 
-// A vertex of the lit shader: world position, world normal, straight (not premultiplied) colour,
-// and the material's smoothness. Plain floats, in the order the shader reads them.
-struct LitVertex {
-    Vec3 position;
-    Vec3 normal;
+// One renderer as the lit shader reads it: the rows of its local-to-world matrix, the rows of its
+// normal matrix (the first row's w holds the smoothness) and its straight (not premultiplied)
+// colour. Plain floats, in the order the shader reads them.
+struct MeshInstance {
+    Vec4 model[3];
+    Vec4 normal[3];
     Color color;
-    float smoothness;
 };
-static_assert(sizeof(LitVertex) == 11 * sizeof(float), "the vertex layout is read as 11 packed floats");
+static_assert(sizeof(MeshInstance) == 28 * sizeof(float), "the instance layout is read as 28 packed floats");
 
-struct MeshList {
-    std::vector<LitVertex> vertices;
-    std::vector<std::uint32_t> indices;
+// Consecutive instances of one mesh.
+struct MeshGroup {
+    const std::shared_ptr<const Mesh>* mesh;
+    std::uint32_t first;
+    std::uint32_t count;
+    bool castsShadows;
+};
+
+struct MeshInstances {
+    std::vector<MeshInstance> instances;
+    std::vector<MeshGroup> groups;
     int renderers = 0;
 
     void Clear();
-    bool Empty() const { return indices.empty(); }
-    // Appends the renderer's mesh carried through its transform, with its material's colour
-    // (times the mesh's vertex colours, if any); alpha forced to 1 when `opaque`.
-    void Append(const MeshRenderer& renderer, bool opaque);
+    bool Empty() const { return instances.empty(); }
 };
 
 struct MeshBatch {
-    MeshList opaque;
-    MeshList blended;
+    MeshInstances opaque;
+    MeshInstances blended;
     // The world box around the opaque renderers near the view (what the shadow map must take in),
     // and whether one of them casts a shadow (else no shadow pass is needed).
     Bounds casters;
@@ -48,10 +62,16 @@ struct MeshBatch {
     // left out of `casters`, so a tray flying in from far away does not spread the shadow map thin.
     void Build(const std::vector<const MeshRenderer*>& renderers, const Mat4& view, Vec2 halfExtents);
 
+    // The instance of `renderer` (its colour's alpha forced to 1 when `opaque`).
+    static MeshInstance InstanceOf(const MeshRenderer& renderer, bool opaque);
+
 private:
-    struct BlendedEntry {
-        float depth;
+    struct Entry {
         const MeshRenderer* renderer;
+        // Opaque: the mesh and then the shadow order; blended: the distance.
+        float depth;
+        std::uint32_t order;
     };
-    std::vector<BlendedEntry> blendedOrder;
+    std::vector<Entry> opaqueOrder;
+    std::vector<Entry> blendedOrder;
 };

@@ -7,12 +7,14 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Screen.h"
 #include "platform/gl/CanvasBatch.h"
 #include "platform/gl/EdgeSmoother.h"
 #include "platform/gl/FrameScene.h"
 #include "platform/gl/GlApi.h"
+#include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlStream.h"
 #include "platform/gl/MeshBatch.h"
@@ -53,8 +55,10 @@ struct Renderer::Impl {
     GlProgram lit;
     GlProgram shadow;
     GlProgram quad;
-    GlStream opaqueStream;
-    GlStream blendedStream;
+    GlMeshCache meshCache;
+    // The index ranges of the frame's opaque and blended groups, in their order.
+    std::vector<GlMeshCache::Range> opaqueRanges;
+    std::vector<GlMeshCache::Range> blendedRanges;
     GlStream worldQuadStream;
     GlStream canvasStream;
     ShadowMap shadowMap;
@@ -94,12 +98,26 @@ struct Renderer::Impl {
         return shadow.Valid() && shadowMap.Valid();
     }
 
-    void Draw(GLenum mode, GLsizei count, bool indexed) {
-        if (indexed)
-            glDrawElements(mode, count, GL_UNSIGNED_INT, nullptr);
-        else
-            glDrawArrays(mode, 0, count);
-        ++stats.drawCalls;
+    // Sends the groups' meshes that the GPU does not hold yet and the frame's instances.
+    void PrepareInstances(const MeshInstances& batch, std::vector<GlMeshCache::Range>& ranges, int stream) {
+        ranges.clear();
+        for (const MeshGroup& g : batch.groups) ranges.push_back(meshCache.Get(*g.mesh));
+        if (!batch.Empty()) meshCache.UploadInstances(stream, batch.instances);
+    }
+
+    // One instanced draw per group (only the shadow casters' when `castersOnly`).
+    void DrawGroups(const MeshInstances& batch, const std::vector<GlMeshCache::Range>& ranges, int stream,
+                    bool castersOnly) {
+        for (std::size_t i = 0; i < batch.groups.size(); ++i) {
+            const MeshGroup& g = batch.groups[i];
+            if ((castersOnly && !g.castsShadows) || ranges[i].indexCount == 0) continue;
+            meshCache.BindInstances(stream, g.first);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(ranges[i].indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(ranges[i].firstIndex * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(g.count));
+            ++stats.drawCalls;
+            (castersOnly ? stats.shadowTriangles : stats.triangles) += static_cast<long>(ranges[i].indexCount / 3 * g.count);
+        }
     }
 
     void DrawQuads(const QuadBatch& batch, GlStream& stream, const Mat4& matrix) {
@@ -121,6 +139,7 @@ Renderer::Renderer() : impl(std::make_unique<Impl>()) {}
 Renderer::~Renderer() { Release(); }
 
 TextRaster& Renderer::Text() { return impl->text; }
+int Renderer::MeshUploads() const { return impl->meshCache.Uploads(); }
 int Renderer::LastDrawCalls() const { return impl->stats.drawCalls; }
 const RenderStats& Renderer::LastStats() const { return impl->stats; }
 
@@ -139,9 +158,7 @@ bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string&
     r.quadMatrix = r.quad.Uniform("uMatrix");
     r.quadTexture = r.quad.Uniform("uTexture");
 
-    const std::initializer_list<GlStream::Attribute> litLayout = {{0, 3, 0}, {1, 3, 3}, {2, 4, 6}, {3, 1, 10}};
-    r.opaqueStream.Create(sizeof(LitVertex), litLayout, true);
-    r.blendedStream.Create(sizeof(LitVertex), litLayout, true);
+    r.meshCache.Create();
     const std::initializer_list<GlStream::Attribute> quadLayout = {{0, 3, 0}, {1, 2, 3}, {2, 4, 5}};
     r.worldQuadStream.Create(sizeof(TexVertex), quadLayout, false);
     r.canvasStream.Create(sizeof(TexVertex), quadLayout, false);
@@ -168,8 +185,7 @@ void Renderer::Release() {
     r.lit.Release();
     r.shadow.Release();
     r.quad.Release();
-    r.opaqueStream.Release();
-    r.blendedStream.Release();
+    r.meshCache.Release();
     r.worldQuadStream.Release();
     r.canvasStream.Release();
     r.shadowMap.Release();
@@ -219,10 +235,8 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
 
         Mat4 lightViewProjection(1.f);
         const bool shadows = lighting.shadows && r.meshes.hasCasters && !r.meshes.opaque.Empty() && r.ShadowsReady();
-        if (!r.meshes.opaque.Empty()) {
-            r.opaqueStream.Upload(r.meshes.opaque.vertices.data(), r.meshes.opaque.vertices.size() * sizeof(LitVertex),
-                                  r.meshes.opaque.indices.data(), r.meshes.opaque.indices.size());
-        }
+        r.PrepareInstances(r.meshes.opaque, r.opaqueRanges, 0);
+        r.PrepareInstances(r.meshes.blended, r.blendedRanges, 1);
         if (shadows && !r.meshes.opaque.Empty()) {
             // Only what the camera can see needs shadow texels: clip the casters' box to the view.
             const Bounds casterView = r.meshes.casters.Transformed(view);
@@ -239,8 +253,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             glPolygonOffset(1.5f, 3.f);
             r.shadow.Use();
             glUniformMatrix4fv(r.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            r.opaqueStream.Bind();
-            r.Draw(GL_TRIANGLES, static_cast<GLsizei>(r.meshes.opaque.indices.size()), true);
+            r.DrawGroups(r.meshes.opaque, r.opaqueRanges, 0, true);
             glDisable(GL_POLYGON_OFFSET_FILL);
             r.shadowMap.End(worldFramebuffer, width, height);
             r.stats.shadows = true;
@@ -276,20 +289,16 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
                 glDisable(GL_BLEND);
                 glDisable(GL_CULL_FACE);
                 glDepthMask(GL_TRUE);
-                r.opaqueStream.Bind();
-                r.Draw(GL_TRIANGLES, static_cast<GLsizei>(r.meshes.opaque.indices.size()), true);
+                r.DrawGroups(r.meshes.opaque, r.opaqueRanges, 0, false);
             }
             if (!r.meshes.blended.Empty()) {
-                r.blendedStream.Upload(r.meshes.blended.vertices.data(),
-                                       r.meshes.blended.vertices.size() * sizeof(LitVertex),
-                                       r.meshes.blended.indices.data(), r.meshes.blended.indices.size());
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 // The far side of a see-through lid would show through its near side out of order.
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
                 glDepthMask(GL_FALSE);
-                r.Draw(GL_TRIANGLES, static_cast<GLsizei>(r.meshes.blended.indices.size()), true);
+                r.DrawGroups(r.meshes.blended, r.blendedRanges, 1, false);
                 glDisable(GL_CULL_FACE);
             }
             glActiveTexture(GL_TEXTURE1);
@@ -334,4 +343,5 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
     glBindVertexArray(0);
     r.text.EndFrame();
     r.textures.EndFrame();
+    r.meshCache.EndFrame();
 }

@@ -24,6 +24,9 @@ struct RenderStats {
     int spriteRenderers = 0;
     int particleSystems = 0;
     int canvasRanges = 0;
+    // Triangles of the 3D pass's meshes (instances times their triangles), shadow pass apart.
+    long triangles = 0;
+    long shadowTriangles = 0;
     bool shadows = false;
     // The edge filter ran over the 3D view: one draw call more, whatever the scene holds.
     bool edgesSmoothed = false;
@@ -74,6 +77,8 @@ public:
 
     // The label cache (tests look into it).
     TextRaster& Text();
+    // How many times a mesh was sent to the GPU so far (tests see the mesh cache work by it).
+    int MeshUploads() const;
 
 private:
     struct Impl;

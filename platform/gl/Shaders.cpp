@@ -6,7 +6,15 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aSmoothness;
+// Per instance: the rows of the model matrix, the rows of the normal matrix (the first row's w
+// is the smoothness) and the material's colour.
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aNormal0;
+layout(location = 7) in vec4 aNormal1;
+layout(location = 8) in vec4 aNormal2;
+layout(location = 9) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
@@ -15,14 +23,16 @@ out vec4 vColor;
 out float vSmoothness;
 out vec3 vShadowCoord;
 void main() {
-    vec3 n = normalize(aNormal);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 position = vec3(dot(aModel0, local), dot(aModel1, local), dot(aModel2, local));
+    vec3 n = normalize(vec3(dot(aNormal0.xyz, aNormal), dot(aNormal1.xyz, aNormal), dot(aNormal2.xyz, aNormal)));
     // Looking the shadow up a little off the surface keeps flat faces free of acne.
-    vec4 lightClip = uLightViewProjection * vec4(aPosition + n * uNormalOffset, 1.0);
+    vec4 lightClip = uLightViewProjection * vec4(position + n * uNormalOffset, 1.0);
     vShadowCoord = lightClip.xyz * 0.5 + 0.5;
     vNormal = n;
-    vColor = aColor;
-    vSmoothness = aSmoothness;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vColor = aColor * aTint;
+    vSmoothness = aNormal0.w;
+    gl_Position = uViewProjection * vec4(position, 1.0);
 }
 )";
 
@@ -48,13 +58,14 @@ float Lit() {
     if (vShadowCoord.x <= 0.0 || vShadowCoord.x >= 1.0 || vShadowCoord.y <= 0.0 || vShadowCoord.y >= 1.0 ||
         vShadowCoord.z >= 1.0)
         return 1.0;
-    // 3 x 3 taps of the filtered comparison: edges fade over a few texels, a soft shadow.
+    // 2 x 2 taps of the filtered comparison, three texels apart: each blends four tests, so the
+    // edge fades over a few texels, a soft shadow, for 16 tests a fragment.
     float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(vShadowCoord.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5,
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            sum += texture(uShadowMap, vec3(vShadowCoord.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel * 3.0,
                                             vShadowCoord.z - 0.0015));
-    return sum / 9.0;
+    return sum * 0.25;
 }
 
 void main() {
@@ -74,8 +85,14 @@ void main() {
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
+void main() {
+    vec4 local = vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * vec4(dot(aModel0, local), dot(aModel1, local), dot(aModel2, local), 1.0);
+}
 )";
 
 const char* const kShadowFragment = R"(

@@ -55,9 +55,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\n"; 
 
 namespace {
 
-// A longer frame than this is a stall (a dragged window, a debugger); the game skips it
-// rather than jumping ahead.
-constexpr float kMaxStep = 0.1f;
 // Without vsync and without a target frame rate the loop still rests between frames.
 constexpr int kUnpacedFrameRate = 120;
 
@@ -330,6 +327,9 @@ float SdlBackend::FramesPerSecond() const { return impl->fps; }
 bool SdlBackend::AudioAvailable() const { return impl->audio != nullptr; }
 int SdlBackend::DrawableWidth() const { return impl->drawableW; }
 int SdlBackend::DrawableHeight() const { return impl->drawableH; }
+int SdlBackend::WindowSamples() const { return impl->windowSamples; }
+
+float SdlBackend::GameStep(float realSeconds) { return std::clamp(realSeconds, 0.f, kMaxGameStep); }
 Renderer* SdlBackend::renderer() { return impl->renderer.get(); }
 
 bool SdlBackend::Init(const SdlOptions& options) {
@@ -403,7 +403,7 @@ void SdlBackend::Run(std::function<bool()> keepRunning) {
     int fpsFrames = 0;
     float dt = 1.f / 60.f;
     while (!QuitRequested()) {
-        World::Step(std::min(dt, kMaxStep), dt);
+        World::Step(SdlBackend::GameStep(dt), dt);
         if (keepRunning && !keepRunning()) break;
         if (QuitRequested()) break;
 

@@ -68,8 +68,16 @@ public:
     // phases) or Platform::ResetServices (which drops the devices).
     void Reinstall();
 
-    // The real-time main loop: each frame steps the World by the real frame time (at most 0.1 s
-    // of game time per frame, so a stall does not make the game jump), paces itself to
+    // A slow frame is stepped in full, so that a machine drawing only a few frames a second
+    // still plays every animation at its own speed; a frame longer than this is a stall (a
+    // dragged window, a debugger, a suspended laptop), stepped by this much only, so the game does
+    // not jump ahead.
+    static constexpr float kMaxGameStep = 0.5f;
+    // The game time a frame of `realSeconds` is stepped by.
+    static float GameStep(float realSeconds);
+
+    // The real-time main loop: each frame steps the World by the real frame time (GameStep: at
+    // most kMaxGameStep of game time per frame), paces itself to
     // Application's target frame rate (vsync where the display has it), and then asks
     // keepRunning (may be empty). It returns when keepRunning says false, the window closes,
     // Escape is released or Application::Quit() was called.
@@ -98,6 +106,8 @@ public:
     bool AudioAvailable() const;
     int DrawableWidth() const;
     int DrawableHeight() const;
+    // Samples per pixel of the window's frame buffer (0: not multisampled).
+    int WindowSamples() const;
 
     // Null before Init.
     Renderer* renderer();

@@ -39,26 +39,75 @@ TEST_F(MeshBatchTest, BlendedRenderersGoFromFarToNearAfterTheOpaqueOnes) {
     const MeshBatch batch = Build();
     ASSERT_EQ(batch.opaque.renderers, 1);
     ASSERT_EQ(batch.blended.renderers, 3);
-    const std::size_t perBox = MeshShapes::Box(Vec3(1.f))->VertexCount();
+    ASSERT_EQ(batch.blended.instances.size(), 3u);
     const Color order[] = {{0.f, 0.f, 1.f, 0.5f}, {0.f, 1.f, 1.f, 0.5f}, {1.f, 0.f, 0.f, 0.5f}};
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(batch.blended.vertices[i * perBox].color, order[i]) << "lid " << i;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(batch.blended.instances[i].color, order[i]) << "lid " << i;
+    // Each lid has a mesh of its own here, so each is a group of its own, in the same order.
+    ASSERT_EQ(batch.blended.groups.size(), 3u);
+    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(batch.blended.groups[i].first, i);
 }
 
-TEST_F(MeshBatchTest, VerticesAreInWorldSpaceAndIndicesPointIntoTheMergedList) {
-    Make("first", {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+// The world point of `local` as the shader computes it from an instance.
+Vec3 Apply(const MeshInstance& instance, Vec3 local) {
+    const Vec4 p(local, 1.f);
+    return {glm::dot(instance.model[0], p), glm::dot(instance.model[1], p), glm::dot(instance.model[2], p)};
+}
+
+TEST_F(MeshBatchTest, RenderersOfOneMeshAreOneGroupOfInstancesInWorldSpace) {
+    const auto box = MeshShapes::Box(Vec3(1.f));
+    MeshRenderer* first = Make("first", {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+    first->mesh = box;
     GameObject* tray = GameObject::Create("Tray");
     tray->transform().localPosition = {10.f, 0.f, 0.f};
-    tray->transform().localScale = Vec3(2.f);
-    Make("second", {1.f, 0.f, 0.f}, {1.f, 1.f, 1.f, 1.f}, &tray->transform());
+    tray->transform().localScale = Vec3(2.f, 1.f, 1.f);
+    Make("other mesh", {0.f, 0.f, 3.f}, {1.f, 1.f, 1.f, 1.f});
+    MeshRenderer* second = Make("second", {1.f, 0.f, 0.f}, {1.f, 1.f, 1.f, 1.f}, &tray->transform());
+    second->mesh = box;
     const MeshBatch batch = Build();
+    ASSERT_EQ(batch.opaque.instances.size(), 3u);
+    ASSERT_EQ(batch.opaque.groups.size(), 2u);
+    const MeshGroup* shared = nullptr;
+    for (const MeshGroup& g : batch.opaque.groups)
+        if (g.mesh->get() == box.get()) shared = &g;
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(shared->count, 2u);
+    // The scene's order inside a group: the first box, then the one on the tray at 10 + 2 * 1,
+    // stretched along x.
+    EXPECT_EQ(Apply(batch.opaque.instances[shared->first], Vec3(0.5f, 0.f, 0.f)), Vec3(0.5f, 0.f, 0.f));
+    const MeshInstance& onTray = batch.opaque.instances[shared->first + 1];
+    EXPECT_EQ(Apply(onTray, Vec3(0.5f, 0.5f, 0.f)), Vec3(13.f, 0.5f, 0.f));
+    // Normals go through the inverse transpose: a stretched x shrinks the normal's x.
+    EXPECT_FLOAT_EQ(onTray.normal[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(onTray.normal[1].y, 1.f);
+}
+
+// A frame of many renderers is built in lists that grow by doubling; once they are as large as a
+// frame needs, building the same scene again reuses them as they are.
+TEST_F(MeshBatchTest, TheListsGrowGeometricallyAndAreReusedFrameAfterFrame) {
     const auto box = MeshShapes::Box(Vec3(1.f));
-    ASSERT_EQ(batch.opaque.vertices.size(), 2 * box->VertexCount());
-    ASSERT_EQ(batch.opaque.indices.size(), 2 * box->indices.size());
-    // The second box: at 10 + 2 * 1 and twice the size.
-    const Vec3 local = box->positions[0];
-    EXPECT_EQ(batch.opaque.vertices[box->VertexCount()].position, Vec3(12.f, 0.f, 0.f) + 2.f * local);
-    EXPECT_EQ(batch.opaque.indices[box->indices.size()], static_cast<std::uint32_t>(box->VertexCount()) + box->indices[0]);
-    for (std::uint32_t index : batch.opaque.indices) EXPECT_LT(index, batch.opaque.vertices.size());
+    for (int i = 0; i < 2000; ++i) Make("cake", {static_cast<float>(i % 40), static_cast<float>(i / 40), 2.f}, {1.f, 1.f, 1.f, 1.f})->mesh = box;
+    FrameScene scene;
+    scene.Collect();
+    MeshBatch batch;
+    int moves = 0;
+    const MeshInstance* last = nullptr;
+    // The same appends the batch makes, watched one by one.
+    MeshInstances watched;
+    for (const MeshRenderer* r : scene.meshes) {
+        watched.instances.push_back(MeshBatch::InstanceOf(*r, true));
+        if (watched.instances.data() != last) ++moves;
+        last = watched.instances.data();
+    }
+    EXPECT_LE(moves, 16) << "2000 appends moved the list " << moves << " times";
+
+    batch.Build(scene.meshes, Mat4(1.f), {50.f, 50.f});
+    ASSERT_EQ(batch.opaque.instances.size(), 2000u);
+    const MeshInstance* instances = batch.opaque.instances.data();
+    const MeshGroup* groups = batch.opaque.groups.data();
+    batch.Build(scene.meshes, Mat4(1.f), {50.f, 50.f});
+    EXPECT_EQ(batch.opaque.instances.data(), instances);
+    EXPECT_EQ(batch.opaque.groups.data(), groups);
+    EXPECT_EQ(batch.opaque.groups.size(), 1u);
 }
 
 TEST_F(MeshBatchTest, WhatIsNotDrawnStaysOut) {
@@ -87,14 +136,15 @@ TEST_F(MeshBatchTest, OnlyOpaqueRenderersNearTheViewCountAsShadowCasters) {
     EXPECT_EQ(batch.casters.max(), Vec3(1.5f, 1.5f, 2.5f));
 }
 
-TEST_F(MeshBatchTest, OpaqueColoursAreFullyOpaqueAndVertexColoursTint) {
-    auto tinted = std::make_shared<Mesh>(*MeshShapes::Box(Vec3(1.f)));
-    tinted->colors.assign(tinted->VertexCount(), Color(0.5f, 1.f, 1.f, 0.2f));
-    MeshRenderer* r = Make("tinted", {0.f, 0.f, 1.f}, {1.f, 0.5f, 1.f, 1.f});
-    r->mesh = tinted;
-    const MeshBatch batch = Build();
-    ASSERT_FALSE(batch.opaque.vertices.empty());
-    EXPECT_EQ(batch.opaque.vertices[0].color, Color(0.5f, 0.5f, 1.f, 1.f));
+TEST_F(MeshBatchTest, OpaqueInstancesAreFullyOpaqueAndCarryTheSmoothness) {
+    MeshRenderer* r = Make("cake", {0.f, 0.f, 1.f}, {1.f, 0.5f, 1.f, 1.f});
+    r->material->smoothness = 0.8f;
+    const MeshInstance instance = MeshBatch::InstanceOf(*r, true);
+    EXPECT_EQ(instance.color, Color(1.f, 0.5f, 1.f, 1.f));
+    EXPECT_FLOAT_EQ(instance.normal[0].w, 0.8f);
+    r->material->color.a = 0.4f;
+    EXPECT_FLOAT_EQ(MeshBatch::InstanceOf(*r, true).color.a, 1.f);
+    EXPECT_FLOAT_EQ(MeshBatch::InstanceOf(*r, false).color.a, 0.4f);
 }
 
 }  // namespace

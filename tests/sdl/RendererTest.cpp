@@ -113,6 +113,30 @@ TEST_F(RendererTest, DrawCallsDoNotGrowWithTheNumberOfBoxes) {
     EXPECT_LE(many, 3);
 }
 
+// Meshes stay on the GPU: a frame sends only where each renderer stands, and a mesh shared by many
+// renderers is sent once. Its own vertex colours tint the material's colour.
+TEST_F(RendererTest, AMeshIsSentOnceAndItsVertexColoursTint) {
+    MakeCamera(Colors::Black);
+    backend->renderer()->lighting.shadows = false;
+    auto tinted = std::make_shared<Mesh>(*MeshShapes::Quad({2.f, 2.f}));
+    tinted->colors.assign(tinted->VertexCount(), Color(1.f, 0.f, 0.f, 1.f));
+    const std::shared_ptr<const Mesh> mesh = tinted;
+    MakeBox({-1.5f, 0.f, 0.f}, {}, {1.f, 1.f, 1.f, 1.f}, mesh);
+    MeshRenderer* right = MakeBox({1.5f, 0.f, 0.f}, {}, {1.f, 1.f, 0.f, 1.f}, mesh);
+    const int before = backend->renderer()->MeshUploads();
+    const SdlPixels first = Render();
+    EXPECT_EQ(backend->renderer()->MeshUploads(), before + 1);
+    right->transform().localPosition.y = 1.f;
+    const SdlPixels second = Render();
+    EXPECT_EQ(backend->renderer()->MeshUploads(), before + 1) << "the mesh was sent again";
+    const Vec3 left = PixelAtWorld(first, {-1.5f, 0.f, 0.f});
+    EXPECT_GT(left.r, 0.3f);
+    EXPECT_LT(left.g, 0.05f) << "the vertex colour does not tint";
+    // Moved up: its old place is empty, its new one red (yellow times red).
+    EXPECT_GT(PixelAtWorld(second, {1.5f, 1.f, 0.f}).r, 0.3f);
+    EXPECT_LT(PixelAtWorld(second, {1.5f, -0.8f, 0.f}).r, 0.05f);
+}
+
 // Blending needs the far one first. The near quad is made first, so a renderer that kept the
 // order of creation would put the far colour on top.
 TEST_F(RendererTest, BlendedMaterialsDrawFromBackToFront) {

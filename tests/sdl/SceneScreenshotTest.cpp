@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "GameManager.h"
 #include "TileView3D.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/gl/FrameScene.h"
 #include "platform/gl/Renderer.h"
 #include "sdl/SdlFixture.h"
 #include "support/SceneFixture.h"
@@ -49,11 +54,16 @@ TEST_F(SceneScreenshotTest, TheFirstLevelsTraysAreDrawnWhereTheyStand) {
         const Vec3 difference = glm::abs(PixelAt(shown, c) - PixelAt(hidden, c));
         EXPECT_GT(difference.r + difference.g + difference.b, 0.15f) << "tray " << i << " at " << c.x << ", " << c.y;
     }
-    // A whole level of trays and cakes, and the 3D part is still the shadow map, the opaque pass,
-    // the blended pass, whatever sprites and particles show and the edge filter; the rest is the
-    // HUD's pictures.
+    // A whole level of trays and cakes, and the 3D part is still one instanced draw per mesh in the
+    // shadow map and one in the lit pass, whatever sprites and particles show and the edge filter;
+    // the rest is the HUD's pictures. The count follows the kinds of mesh, not the trays.
     EXPECT_GT(stats.opaqueRenderers, 3 * static_cast<int>(trays.size()));
-    EXPECT_LE(stats.drawCalls - stats.canvasRanges, stats.edgesSmoothed ? 5 : 4) << stats.opaqueRenderers << " opaque renderers";
+    FrameScene scene3d;
+    scene3d.Collect();
+    std::set<const Mesh*> meshes;
+    for (const MeshRenderer* r : scene3d.meshes) meshes.insert(r->mesh.get());
+    EXPECT_LE(stats.drawCalls - stats.canvasRanges, 2 * static_cast<int>(meshes.size()) + (stats.edgesSmoothed ? 3 : 2))
+        << stats.opaqueRenderers << " opaque renderers, " << meshes.size() << " meshes";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(SdlBackendTest, RunStepsTheWorldUntilAskedToStop) {
     });
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(Time::frameCount(), 5);
-    EXPECT_LE(longest, 0.1f);
+    EXPECT_LE(longest, SdlBackend::kMaxGameStep);
 
     // Closing the window ends the loop too.
     SDL_Event quit{};
@@ -64,6 +64,20 @@ TEST_F(SdlBackendTest, RunStepsTheWorldUntilAskedToStop) {
     EXPECT_TRUE(backend->QuitRequested());
     backend->ClearQuitRequest();
     EXPECT_FALSE(backend->QuitRequested());
+}
+
+TEST(SdlBackendStep, ASlowFrameKeepsTheClockTrueAndAStallIsCut) {
+    const struct {
+        float real, game;
+    } cases[] = {
+        {1.f / 60.f, 1.f / 60.f},
+        // A machine drawing 4 frames a second plays at the right speed, not in slow motion.
+        {0.25f, 0.25f},
+        {SdlBackend::kMaxGameStep, SdlBackend::kMaxGameStep},
+        {3.f, SdlBackend::kMaxGameStep},
+        {-1.f, 0.f},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(SdlBackend::GameStep(c.real), c.game) << c.real;
 }
 
 TEST_F(SdlBackendTest, AScreenshotThatCannotBeWrittenSaysWhere) {

@@ -1,0 +1,290 @@
+// The frame as the player feels it: the app's real scene in a real window (run it under xvfb-run:
+// an X server, Mesa llvmpipe), drawn and presented every frame by the SDL backend, against a bare
+// window of the same size and the same samples per pixel that only clears and presents. Every
+// frame is one World::Step of 1/60 s (input, update, draw, present), timed on the wall clock.
+//
+// - WindowPlay*: the level in play, a tray played whenever the game takes one, for kPlayFrames
+//   frames: the median and the 99th-percentile frame, and the heap allocations per frame.
+// - WindowBare*: the bare window's frames (clear, present), the yardstick of the ratios.
+// - WindowFirstFrame*: the first drawn frames of the largest level, at start-up and after a win
+//   of the level before it: the frame that builds it, and the worst frame of its fly-in.
+// Without an X display every figure is skipped with the reason.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameManager.h"
+#include "app/SceneLighting.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
+#include "platform/sdl/SdlBackend.h"
+#include "support/AllocationCounter.h"
+#include "support/Catalogue.h"
+#include "support/GameSession.h"
+
+namespace {
+
+constexpr int kPlayFrames = 360;
+constexpr int kBareFrames = 240;
+
+// The samples per pixel the game's window got at each size, for the bare window to match.
+std::map<int, int>& SamplesBySize() {
+    static std::map<int, int> samples;
+    return samples;
+}
+
+struct Percentiles {
+    double median = 0.0;
+    double p99 = 0.0;
+};
+
+Percentiles Of(std::vector<double> ms) {
+    if (ms.empty()) return {};
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    return {at(0.5), at(0.99)};
+}
+
+template <class F>
+double TimeMs(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool HaveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no X display (./bench.sh runs this under xvfb-run)");
+        return false;
+    }
+    return true;
+}
+
+// The game's window as the app opens it, but not paced (no vsync) and silent.
+struct GameWindow {
+    SdlBackend backend;
+    std::string error;
+    GameWindow(int width, int height) {
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        SdlOptions options;
+        options.width = width;
+        options.height = height;
+        options.resizable = false;
+        options.highDpi = false;
+        options.vsync = false;
+        options.noAudio = true;
+        if (!backend.Init(options)) error = backend.LastError();
+    }
+    std::function<void()> Installer() {
+        return [this] { backend.Reinstall(); };
+    }
+};
+
+void Light(GameWindow& window, GameSession& session) { UseSceneLight(window.backend, session.scene.light); }
+
+void PlayLevel(benchmark::State& state, int level, int width, int height) {
+    if (!HaveDisplay(state)) return;
+    if (level < 0) {
+        state.SkipWithError("the shipped levels cannot be read");
+        return;
+    }
+    std::vector<double> frames;
+    std::uint64_t allocations = 0;
+    int plays = 0;
+    int samples = 0;
+    for (auto _ : state) {
+        GameWindow window(width, height);
+        if (!window.error.empty()) {
+            state.SkipWithError(window.error.c_str());
+            return;
+        }
+        samples = window.backend.WindowSamples();
+        SamplesBySize()[width] = samples;
+        GameSession session(level, window.Installer());
+        Light(window, session);
+        if (!session.Ok() || !session.RunUntilPlaying()) {
+            state.SkipWithError("the level never came into play");
+            return;
+        }
+        // The opening's last moves, and the caches filled.
+        for (int i = 0; i < 30; ++i) session.Step();
+        frames.clear();
+        const AllocationScope counted;
+        for (int i = 0; i < kPlayFrames; ++i) {
+            if (session.Playing()) {
+                const int tray = session.PlayableTray();
+                if (tray >= 0) {
+                    session.PressTray(tray);
+                    ++plays;
+                }
+            }
+            frames.push_back(TimeMs([&] { session.Step(); }));
+        }
+        allocations = counted.Count();
+    }
+    const Percentiles p = Of(frames);
+    state.counters["median_ms"] = p.median;
+    state.counters["p99_ms"] = p.p99;
+    state.counters["plays"] = plays;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kPlayFrames;
+    state.counters["samples"] = samples;
+    state.counters["trays"] = Catalogue::TableTrays(level);
+}
+
+void WindowPlayLargest(benchmark::State& state, int width, int height) {
+    PlayLevel(state, Catalogue::LargestLevel(), width, height);
+}
+void WindowPlaySmallest(benchmark::State& state, int width, int height) {
+    PlayLevel(state, Catalogue::SmallestLevel(), width, height);
+}
+
+// A window with nothing in it but the clear colour, as large and as many samples per pixel as the
+// game's.
+void WindowBare(benchmark::State& state, int width, int height) {
+    if (!HaveDisplay(state)) return;
+    const auto found = SamplesBySize().find(width);
+    const int samples = found != SamplesBySize().end() ? found->second : 0;
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    for (bool gles : {false, true}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        if (window == nullptr) continue;
+        context = SDL_GL_CreateContext(window);
+        if (context != nullptr) break;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (context == nullptr) {
+        state.SkipWithError("no GL context in the window");
+        SDL_Quit();
+        return;
+    }
+    SDL_GL_SetSwapInterval(0);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        frames.clear();
+        for (int i = 0; i < kBareFrames; ++i) {
+            frames.push_back(TimeMs([&] {
+                SDL_Event event;
+                while (SDL_PollEvent(&event) != 0) {
+                }
+                glViewport(0, 0, width, height);
+                glClearColor(0.93f, 0.87f, 0.78f, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                SDL_GL_SwapWindow(window);
+            }));
+        }
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    const Percentiles p = Of(frames);
+    state.counters["median_ms"] = p.median;
+    state.counters["p99_ms"] = p.p99;
+    state.counters["samples"] = samples;
+}
+
+// The frames of one build of the level: the one that builds it, then the fly-in until play.
+struct BuildFrames {
+    double first = 0.0;
+    double worstFlyIn = 0.0;
+};
+
+bool TimeBuild(const GameSession& session, int buildsBefore, BuildFrames& out) {
+    for (int i = 0; i < 600 && session.Controller().BuildCount() == buildsBefore; ++i) {
+        const double ms = TimeMs([&] { session.Step(); });
+        if (session.Controller().BuildCount() != buildsBefore) out.first = ms;
+    }
+    if (session.Controller().BuildCount() == buildsBefore) return false;
+    for (int i = 0; i < 3600 && !session.Playing(); ++i) out.worstFlyIn = std::max(out.worstFlyIn, TimeMs([&] { session.Step(); }));
+    return session.Playing();
+}
+
+double SteadyMedian(const GameSession& session) {
+    std::vector<double> frames;
+    for (int i = 0; i < 120; ++i) frames.push_back(TimeMs([&] { session.Step(); }));
+    return Of(frames).median;
+}
+
+void WindowFirstFrame(benchmark::State& state, bool afterWin) {
+    if (!HaveDisplay(state)) return;
+    const int level = Catalogue::LargestLevel();
+    if (level < 0 || (afterWin && level == 0)) {
+        state.SkipWithError("no level to win before the largest one");
+        return;
+    }
+    BuildFrames build;
+    double steady = 0.0;
+    for (auto _ : state) {
+        GameWindow window(540, 960);
+        if (!window.error.empty()) {
+            state.SkipWithError(window.error.c_str());
+            return;
+        }
+        GameSession session(afterWin ? level - 1 : level, window.Installer());
+        Light(window, session);
+        if (!session.Ok()) {
+            state.SkipWithError(session.Error().c_str());
+            return;
+        }
+        if (afterWin) {
+            if (!session.RunUntilPlaying()) {
+                state.SkipWithError("the level before the largest never came into play");
+                return;
+            }
+            Input::InjectKeyUp(Key::G);
+            Button* next = session.scene.hud.nextButton.Get();
+            for (int i = 0; i < 1200 && !(next != nullptr && next->IsInteractable()); ++i) session.Step();
+            if (next == nullptr || !next->IsInteractable()) {
+                state.SkipWithError("the end screen's button never came alive");
+                return;
+            }
+            const int builds = session.Controller().BuildCount();
+            next->Click();
+            if (!TimeBuild(session, builds, build) || session.Controller().levelIndex != level) {
+                state.SkipWithError("the next level was not the largest one");
+                return;
+            }
+        } else if (!TimeBuild(session, 0, build)) {
+            state.SkipWithError("the largest level never came into play");
+            return;
+        }
+        steady = SteadyMedian(session);
+    }
+    state.counters["first_ms"] = build.first;
+    state.counters["worst_fly_in_ms"] = build.worstFlyIn;
+    state.counters["steady_ms"] = steady;
+}
+
+BENCHMARK_CAPTURE(WindowPlayLargest, 540x960, 540, 960)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowBare, 540x960, 540, 960)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPlaySmallest, 540x960, 540, 960)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPlayLargest, 1080x1920, 1080, 1920)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowBare, 1080x1920, 1080, 1920)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowFirstFrame, startup, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowFirstFrame, after_win, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
