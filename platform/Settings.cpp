@@ -70,18 +70,30 @@ bool ToInt(const Json& value, int& out) {
     return false;
 }
 
+// How many set-aside files a folder may hold: settings.json.bad, then settings.json.bad.1 and on.
+constexpr int kSetAsideNames = 10;
+
 // Moves an unusable file out of the way, so that the next write does not destroy what a player
-// might still want to recover, and says so once.
-void SetAside(const fs::path& file, const std::string& reason) {
-    const fs::path bad = file.parent_path() / "settings.json.bad";
-    std::error_code ec;
-    fs::rename(file, bad, ec);
-    if (ec) {
-        Log::Warning("Settings file " + Quoted(file) + " " + reason + "; it could not be set aside (" + ec.message() +
-                     "), using defaults");
-    } else {
-        Log::Warning("Settings file " + Quoted(file) + " " + reason + "; set aside as settings.json.bad, using defaults");
+// might still want to recover, and says so once. An earlier set-aside file is never replaced: the
+// file takes the first free name. When it cannot be moved, nothing is written over it this session.
+void SetAside(SettingsState& s, const fs::path& file, const std::string& reason) {
+    std::string failure = "no free name for it";
+    for (int n = 0; n < kSetAsideNames; ++n) {
+        const std::string name = n == 0 ? "settings.json.bad" : "settings.json.bad." + std::to_string(n);
+        const fs::path bad = file.parent_path() / name;
+        std::error_code ec;
+        if (fs::symlink_status(bad, ec).type() != fs::file_type::not_found) continue;  // taken, or cannot tell
+        fs::rename(file, bad, ec);
+        if (!ec) {
+            Log::Warning("Settings file " + Quoted(file) + " " + reason + "; set aside as " + name + ", using defaults");
+            return;
+        }
+        failure = ec.message();
+        break;
     }
+    s.persistent = false;
+    Log::Warning("Settings file " + Quoted(file) + " " + reason + "; it could not be set aside (" + failure +
+                 "), using defaults; settings are kept in memory only, so that it is not overwritten");
 }
 
 void Load(SettingsState& s) {
@@ -96,29 +108,29 @@ void Load(SettingsState& s) {
         return;
     }
     if (ec) {
-        SetAside(file, "cannot be examined (" + ec.message() + ")");
+        SetAside(s, file, "cannot be examined (" + ec.message() + ")");
         return;
     }
     if (status.type() != fs::file_type::regular) {
-        SetAside(file, "is not a regular file");
+        SetAside(s, file, "is not a regular file");
         return;
     }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) {
-        SetAside(file, "cannot be read");
+        SetAside(s, file, "cannot be read");
         return;
     }
     // The reader parses without recursion and frees without recursion, so even a hostile nesting
     // depth is safe here; nothing below walks into a nested value.
     const Json root = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
-        SetAside(file, "is not valid JSON");
+        SetAside(s, file, "is not valid JSON");
         return;
     }
     if (!root.is_object()) {
-        SetAside(file, "holds " + Describe(root) + ", not an object");
+        SetAside(s, file, "holds " + Describe(root) + ", not an object");
         return;
     }
     for (const auto& [key, value] : root.items()) {

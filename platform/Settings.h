@@ -9,7 +9,9 @@
 //
 // Faults never stop the game; each is one Log::Warning and the game goes on:
 //   - a file that cannot be read, is not JSON, or holds something other than an object is renamed
-//     to `settings.json.bad` and defaults are used;
+//     to `settings.json.bad` (or, when that name is taken, the first free of `settings.json.bad.1`
+//     to `.bad.9`: an earlier one is never replaced) and defaults are used; when it cannot be
+//     renamed, values are kept in memory for the session so that it is never written over;
 //   - a directory where the file should be, an unwritable folder or a failed write: values are kept
 //     in memory for the session (one warning until Close/Open, however many writes fail);
 //   - a value that is not an integer or does not fit an int reads as the caller's default (one

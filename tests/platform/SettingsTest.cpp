@@ -193,3 +193,74 @@ TEST_F(SettingsTest, ReadOnlyFolderKeepsTheOldFileAndTheNewValueInMemory) {
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
     EXPECT_EQ(ReadFile(File()), "{\"LastPlayedLevel\": 3}");
 }
+
+// A second damaged file takes the next free name; whatever already stands at a set-aside name (an
+// earlier damaged file, a folder) is left as it is.
+TEST_F(SettingsTest, AnEarlierSetAsideFileIsNeverReplaced) {
+    WriteFile(File(), "first damage");
+    Settings::Open(folder);
+    Settings::SetInt("LastPlayedLevel", 1);
+    WriteFile(File(), "second damage");
+    fs::create_directory(folder / "settings.json.bad.1");
+    LogCapture log;
+    Settings::Open(folder);
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("set aside as settings.json.bad.2"), std::string::npos) << warnings[0];
+    EXPECT_EQ(ReadFile(folder / "settings.json.bad"), "first damage");
+    EXPECT_TRUE(fs::is_directory(folder / "settings.json.bad.1"));
+    EXPECT_EQ(ReadFile(folder / "settings.json.bad.2"), "second damage");
+    Settings::SetInt("LastPlayedLevel", 2);
+    Settings::Open(folder);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 2);
+}
+
+// A damaged file that cannot be moved away is never written over: the session keeps its values in
+// memory, and the one warning says why.
+TEST_F(SettingsTest, ADamagedFileThatCannotBeSetAsideIsNotOverwritten) {
+    WriteFile(folder / "settings.json.bad", "kept");
+    for (int n = 1; n < 10; ++n) fs::create_directory(folder / ("settings.json.bad." + std::to_string(n)));
+    WriteFile(File(), "{\"LastPlayedLevel\": 4");
+    LogCapture log;
+    Settings::Open(folder);
+    Settings::SetInt("LastPlayedLevel", 5);
+    Settings::SetInt("LastPlayedLevel", 6);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 6);
+    EXPECT_EQ(ReadFile(File()), "{\"LastPlayedLevel\": 4");
+    EXPECT_EQ(ReadFile(folder / "settings.json.bad"), "kept");
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("could not be set aside"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("kept in memory"), std::string::npos) << warnings[0];
+}
+
+// The disk fills up (the temporary file is the always-full device), and later the folder itself
+// disappears: the old file stays whole while it exists, the game says so once, and saving resumes
+// when there is room again.
+TEST_F(SettingsTest, AFullDiskOrAVanishedFolderKeepsTheOldFileAndWarnsOnce) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const fs::path data = folder / "data";
+    Settings::Open(data);
+    Settings::SetInt("LastPlayedLevel", 3);
+    const std::string old = ReadFile(data / "settings.json");
+    LogCapture log;
+    for (int value : {4, 5}) {
+        fs::create_symlink("/dev/full", data / "settings.json.tmp");
+        Settings::SetInt("LastPlayedLevel", value);
+        EXPECT_EQ(ReadFile(data / "settings.json"), old);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data / "settings.json.tmp")));
+    }
+    auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("No space left"), std::string::npos) << warnings[0];
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 5);
+
+    Settings::SetInt("LastPlayedLevel", 6);  // room again
+    EXPECT_NE(ReadFile(data / "settings.json").find("6"), std::string::npos);
+
+    fs::remove_all(data);
+    Settings::SetInt("LastPlayedLevel", 7);
+    Settings::SetInt("LastPlayedLevel", 8);
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 8);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+}
