@@ -10,26 +10,33 @@
 #include "platform/World.h"
 
 namespace {
+using detail::TaskFrameId;
+
 struct Frame {
     std::coroutine_handle<> handle;
     std::shared_ptr<detail::ScopeState> scope;
     detail::TaskStateBase* ownState = nullptr;
     std::shared_ptr<detail::TaskStateBase> awaited;  // the task this one waits for, if any
     bool suspended = false;
+    bool delayed = false;  // has an entry in the delay list
 };
 
 struct Delay {
-    void* frame;
+    TaskFrameId frame;
     double due;
     std::int64_t startFrame;
 };
 
+// Frames are known by id everywhere; the address of a live frame leads to its id only while the
+// frame lives (a coroutine hands its awaiters the address, and a later frame may reuse it).
 struct State {
-    std::unordered_map<void*, Frame> frames;
+    std::unordered_map<TaskFrameId, Frame> frames;
+    std::unordered_map<void*, TaskFrameId> idAt;
+    TaskFrameId nextId = 1;
     std::vector<Delay> delays;
-    std::deque<void*> ready;
+    std::deque<TaskFrameId> ready;
     std::shared_ptr<detail::ScopeState> current;
-    std::vector<void*> doomed;  // frames of a cancelled scope that were running when it was cancelled
+    std::vector<TaskFrameId> doomed;  // frames of a cancelled scope that were running when it was cancelled
 };
 
 State& S() {
@@ -39,32 +46,46 @@ State& S() {
 
 bool ScopeCancelled(const Frame& f) { return f.scope && f.scope->cancelled; }
 
+// The live frame at `address`; null once it has ended.
+std::pair<TaskFrameId, Frame*> FrameAt(void* address) {
+    const auto at = S().idAt.find(address);
+    if (at == S().idAt.end()) return {0, nullptr};
+    return {at->second, &S().frames.at(at->second)};
+}
+
+void Forget(TaskFrameId id, const Frame& frame) {
+    S().idAt.erase(frame.handle.address());
+    if (frame.delayed) std::erase_if(S().delays, [id](const Delay& d) { return d.frame == id; });
+}
+
 // Destroys a waiting frame and, since they can never go on, every frame that awaits it.
-void DestroyFrame(void* address) {
-    auto it = S().frames.find(address);
+void DestroyFrame(TaskFrameId id) {
+    auto it = S().frames.find(id);
     if (it == S().frames.end()) return;
     Frame frame = std::move(it->second);
     S().frames.erase(it);
-    if (frame.awaited) std::erase(frame.awaited->continuations, frame.handle);
-    std::vector<std::coroutine_handle<>> awaiting;
+    Forget(id, frame);
+    if (frame.awaited) std::erase(frame.awaited->continuations, id);
+    std::vector<TaskFrameId> awaiting;
     if (frame.ownState) {
         frame.ownState->cancelled = true;
         awaiting = std::move(frame.ownState->continuations);
         frame.ownState->continuations.clear();
     }
     frame.handle.destroy();
-    for (auto h : awaiting) DestroyFrame(h.address());
+    for (TaskFrameId a : awaiting) DestroyFrame(a);
 }
 
-void Resume(void* address) {
-    auto it = S().frames.find(address);
+void Resume(TaskFrameId id) {
+    auto it = S().frames.find(id);
     if (it == S().frames.end()) return;  // destroyed meanwhile
     Frame& f = it->second;
     if (ScopeCancelled(f)) {
-        DestroyFrame(address);
+        DestroyFrame(id);
         return;
     }
     f.suspended = false;
+    f.delayed = false;
     f.awaited.reset();
     auto previous = S().current;
     S().current = f.scope;
@@ -76,7 +97,7 @@ void Resume(void* address) {
 void DestroyDoomed() {
     auto doomed = std::move(S().doomed);
     S().doomed.clear();
-    for (void* f : doomed) DestroyFrame(f);
+    for (TaskFrameId f : doomed) DestroyFrame(f);
 }
 }  // namespace
 
@@ -96,39 +117,45 @@ TaskScope::Use::~Use() { TaskScheduler::SetCurrentScope(previous); }
 
 void TaskScheduler::Register(std::coroutine_handle<> h, std::shared_ptr<detail::ScopeState> scope,
                              detail::TaskStateBase* ownState) {
-    S().frames[h.address()] = Frame{h, std::move(scope), ownState, nullptr, false};
+    const TaskFrameId id = S().nextId++;
+    S().frames[id] = Frame{h, std::move(scope), ownState, nullptr, false, false};
+    S().idAt[h.address()] = id;
 }
 
 void TaskScheduler::Finished(std::coroutine_handle<> h, detail::TaskStateBase& state) {
     state.done = true;
-    for (auto c : state.continuations) S().ready.push_back(c.address());
+    for (TaskFrameId c : state.continuations) S().ready.push_back(c);
     state.continuations.clear();
-    S().frames.erase(h.address());
+    if (const auto [id, frame] = FrameAt(h.address()); frame) {
+        Forget(id, *frame);
+        S().frames.erase(id);
+    }
     h.destroy();
 }
 
 void TaskScheduler::WaitDelay(std::coroutine_handle<> h, int milliseconds) {
-    auto it = S().frames.find(h.address());
-    if (it == S().frames.end()) return;
-    it->second.suspended = true;
-    if (ScopeCancelled(it->second)) {
-        S().doomed.push_back(h.address());
+    const auto [id, frame] = FrameAt(h.address());
+    if (!frame) return;
+    frame->suspended = true;
+    if (ScopeCancelled(*frame)) {
+        S().doomed.push_back(id);
         return;
     }
+    frame->delayed = true;
     S().delays.push_back(
-        Delay{h.address(), Time::time() + static_cast<double>(std::max(0, milliseconds)) / 1000.0, Time::frameCount()});
+        Delay{id, Time::time() + static_cast<double>(std::max(0, milliseconds)) / 1000.0, Time::frameCount()});
 }
 
 void TaskScheduler::WaitTask(std::coroutine_handle<> h, const std::shared_ptr<detail::TaskStateBase>& awaited) {
-    auto it = S().frames.find(h.address());
-    if (it == S().frames.end()) return;
-    it->second.suspended = true;
-    if (ScopeCancelled(it->second) || awaited->cancelled) {
-        S().doomed.push_back(h.address());
+    const auto [id, frame] = FrameAt(h.address());
+    if (!frame) return;
+    frame->suspended = true;
+    if (ScopeCancelled(*frame) || awaited->cancelled) {
+        S().doomed.push_back(id);
         return;
     }
-    it->second.awaited = awaited;
-    awaited->continuations.push_back(h);
+    frame->awaited = awaited;
+    awaited->continuations.push_back(id);
 }
 
 std::shared_ptr<detail::ScopeState> TaskScheduler::CurrentScope() { return S().current; }
@@ -136,16 +163,16 @@ void TaskScheduler::SetCurrentScope(std::shared_ptr<detail::ScopeState> scope) {
 
 void TaskScheduler::CancelScope(const std::shared_ptr<detail::ScopeState>& scope) {
     scope->cancelled = true;
-    std::vector<void*> victims;
-    for (auto& [address, frame] : S().frames)
-        if (frame.scope == scope) victims.push_back(address);
-    for (void* address : victims) {
-        auto it = S().frames.find(address);
-        if (it == S().frames.end()) continue;
+    std::vector<TaskFrameId> victims;
+    for (auto& [id, frame] : S().frames)
+        if (frame.scope == scope) victims.push_back(id);
+    for (TaskFrameId id : victims) {
+        auto it = S().frames.find(id);
+        if (it == S().frames.end()) continue;  // went with a frame it awaited
         if (it->second.suspended)
-            DestroyFrame(address);
+            DestroyFrame(id);
         else
-            S().doomed.push_back(address);  // on the call stack now: destroyed at its next wait
+            S().doomed.push_back(id);  // on the call stack now: destroyed at its next wait
     }
 }
 
@@ -163,7 +190,7 @@ void TaskScheduler::ResumeDue() {
     for (const Delay& d : due) s.ready.push_back(d.frame);
     // Continuations queued while draining (a task completing wakes its awaiters) run in this pass.
     while (!s.ready.empty()) {
-        void* f = s.ready.front();
+        const TaskFrameId f = s.ready.front();
         s.ready.pop_front();
         Resume(f);
         DestroyDoomed();
@@ -176,6 +203,7 @@ void TaskScheduler::Clear() {
     s.ready.clear();
     s.doomed.clear();
     while (!s.frames.empty()) DestroyFrame(s.frames.begin()->first);
+    s.idAt.clear();
     s.current.reset();
 }
 

@@ -11,6 +11,7 @@
 // start); cancelling the scope destroys them and whatever awaits them, so nothing of a rebuilt
 // level runs on. Parameters are taken by value or as Refs.
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -21,10 +22,15 @@ struct ScopeState {
     bool cancelled = false;
 };
 
+// Every task frame the scheduler knows has an id that is never handed out again, so a note left
+// about a frame that has since ended (a timer, a place in a queue) can never reach a new frame
+// that happens to live at the same address.
+using TaskFrameId = std::uint64_t;
+
 struct TaskStateBase {
     bool done = false;
     bool cancelled = false;
-    std::vector<std::coroutine_handle<>> continuations;
+    std::vector<TaskFrameId> continuations;  // the frames that await this task
 };
 
 template <class T>

@@ -30,6 +30,25 @@ Task<int> Answer(int ms) {
 }
 
 Task<> AwaitAnswer(int* out) { *out = co_await Answer(100); }
+
+struct ProbeLog {
+    std::vector<std::int64_t> resumed;
+    int value = -1;
+};
+
+// One coroutine for each case of the frame-identity tests, so that their frames are the same size
+// and a frame just freed is where the allocator puts the next one.
+Task<> Probe(ProbeLog* log, int ms, bool awaitAnswer, TaskScope* cancelFirst) {
+    if (cancelFirst) {
+        cancelFirst->Cancel();
+        co_return;
+    }
+    if (awaitAnswer)
+        log->value = co_await Answer(ms);
+    else
+        co_await DelayMs(ms);
+    log->resumed.push_back(Time::frameCount());
+}
 }  // namespace
 
 using SchedulingTest = WorldTest;
@@ -98,6 +117,36 @@ TEST_F(SchedulingTest, CancellingAScopeDestroysItsTasksAndTheirAwaiters) {
     EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 0, 3}));  // only the outsider resumed
     EXPECT_TRUE(outsider.IsCompleted());
     EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+}
+
+// What the scheduler remembers of a frame that has ended (its timer, its place among the frames
+// to destroy) must never reach a later frame, wherever that one is allocated.
+TEST_F(SchedulingTest, AnEndedFrameLeavesNothingThatReachesALaterOne) {
+    enum Case { CancelledDelay, AwaitedResult, ScopeCancelledByItsOwnTask };
+    for (Case c : {CancelledDelay, AwaitedResult, ScopeCancelledByItsOwnTask}) {
+        World::Reset();
+        TaskScope scope;
+        ProbeLog early, later;
+        {
+            TaskScope::Use use(scope);
+            if (c == ScopeCancelledByItsOwnTask)
+                Probe(&early, 0, false, &scope);  // cancels its own scope while running, then returns
+            else
+                Probe(&early, 1000, false, nullptr);
+        }
+        if (c != ScopeCancelledByItsOwnTask) scope.Cancel();
+        const int wait = c == ScopeCancelledByItsOwnTask ? 100 : 5000;
+        Probe(&later, wait, c == AwaitedResult, nullptr);
+        const int due = wait * 60 / 1000;
+        Frames(due - 1);
+        EXPECT_TRUE(later.resumed.empty()) << "case " << c << " resumed at frame " << later.resumed.front();
+        EXPECT_EQ(later.value, -1) << "case " << c;
+        Frames(1);
+        EXPECT_EQ(later.resumed, (std::vector<std::int64_t>{due})) << "case " << c;
+        EXPECT_EQ(later.value, c == AwaitedResult ? 42 : -1) << "case " << c;
+        EXPECT_TRUE(early.resumed.empty()) << "case " << c;
+        EXPECT_EQ(TaskScheduler::PendingCount(), 0u) << "case " << c;
+    }
 }
 
 TEST_F(SchedulingTest, InvokeRunsOnceUnlessItsOwnerIsGone) {
