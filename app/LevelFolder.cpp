@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "Data.h"
+#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -39,19 +40,28 @@ LevelFolderResult ReadLevelFolder(const fs::path& folder) {
 
     std::vector<std::string> levelNames;
     std::vector<std::string> strangers;
+    std::vector<std::string> oddities;  // "level_001.json is a FIFO (named pipe)"
     fs::directory_iterator it(folder, ec);
     if (ec) return Fail("cannot read the levels folder " + Quoted(folder) + ": " + ec.message());
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".json") continue;
-        if (IsLevelFileName(name) && entry.is_regular_file(ec))
+        if (const std::string odd = DescribeNonFile(entry.path()); !odd.empty())
+            oddities.push_back(name + " " + odd);
+        else if (IsLevelFileName(name) && entry.is_regular_file(ec))
             levelNames.push_back(name);
         else
             strangers.push_back(name);
     }
     std::sort(levelNames.begin(), levelNames.end());
     std::sort(strangers.begin(), strangers.end());
+    std::sort(oddities.begin(), oddities.end());
 
+    if (!oddities.empty()) {
+        std::string list;
+        for (const auto& odd : oddities) list += (list.empty() ? "" : "; ") + odd;
+        return Fail("the levels folder " + Quoted(folder) + " holds .json names that are not files: " + list);
+    }
     if (!strangers.empty()) {
         std::string list;
         for (const auto& name : strangers) list += (list.empty() ? "" : ", ") + name;
@@ -64,12 +74,9 @@ LevelFolderResult ReadLevelFolder(const fs::path& folder) {
 
     LevelFolderResult result;
     for (const auto& name : levelNames) {
-        std::ifstream in(folder / name, std::ios::binary);
-        if (!in.is_open()) return Fail("cannot open the level file " + Quoted(folder / name));
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) return Fail("cannot read the level file " + Quoted(folder / name));
-        result.files.push_back({name, text.str()});
+        FileText file = ReadRegularFile(folder / name, MAX_LEVEL_FILE_BYTES);
+        if (!file.ok()) return Fail("the level file " + Quoted(folder / name) + " " + file.error);
+        result.files.push_back({name, std::move(file.text)});
     }
     return result;
 }

@@ -6,7 +6,10 @@
 //   - a folder that does not exist, or is no folder;
 //   - a folder without any level file;
 //   - a folder holding .json files with other names (a typo such as level_12.json, or a copy
-//     such as level_003 (2).json, would otherwise be skipped without a word).
+//     such as level_003 (2).json, would otherwise be skipped without a word);
+//   - a .json name that is not a file (a FIFO, a device, a folder, a dangling symbolic link or
+//     a loop), named as what it is;
+//   - a level file larger than MAX_LEVEL_FILE_BYTES.
 // Files that are not .json (a README) are left alone.
 #include <filesystem>
 #include <string>

@@ -12,18 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Data.h"
 #include "LevelValidation.h"
+#include "platform/Files.h"
 #include "solver/RandomPlayer.h"
 #include "solver/Solver.h"
 
@@ -83,6 +82,11 @@ int ParsePositive(const std::string& option, const char* value) {
     throw UsageError{option + " needs a positive number, not '" + value + "'"};
 }
 
+bool IsFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
 Options ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -110,10 +114,13 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (options.paths.empty()) throw UsageError{"no level file or folder given"};
     for (const auto& path : options.paths) {
+        // Only a name that is not there at all is a slip of the command line; anything else that
+        // stands at it (a dangling link, a FIFO) is reported as that level's error.
         std::error_code ec;
-        if (!fs::exists(path, ec)) throw UsageError{"no such file or folder: " + path};
+        if (fs::symlink_status(path, ec).type() == fs::file_type::not_found)
+            throw UsageError{"no such file or folder: " + path};
     }
-    if (options.readme && (options.paths.size() != 1 || !fs::is_directory(options.paths[0])))
+    if (options.readme && (options.paths.size() != 1 || !IsFolder(options.paths[0])))
         throw UsageError{"--readme takes exactly one catalogue folder"};
     if (options.readme) options.solve = true;
     return options;
@@ -138,25 +145,34 @@ bool IsLevelFileName(const std::string& name) {
 std::vector<Entry> ListFolder(const fs::path& folder) {
     std::vector<std::string> levels;
     std::vector<std::string> strays;
-    for (const auto& item : fs::directory_iterator(folder)) {
+    std::vector<Entry> entries;
+    std::error_code ec;
+    fs::directory_iterator items(folder, ec);
+    if (ec) {
+        entries.push_back({folder.string(), false, {folder.string() + ": cannot be read (" + ec.message() + ")"}, {}, {}});
+        return entries;
+    }
+    for (const auto& item : items) {
         const std::string name = item.path().filename().string();
         if (item.path().extension() != ".json") continue;
-        if (IsLevelFileName(name) && item.is_regular_file())
+        if (IsLevelFileName(name) && item.is_regular_file(ec))
             levels.push_back(name);
         else
             strays.push_back(name);
     }
     std::sort(levels.begin(), levels.end());
     std::sort(strays.begin(), strays.end());
-    std::vector<Entry> entries;
     for (const auto& name : levels)
         entries.push_back({(folder / name).string(), entries.empty(), {}, {}, {}});
     for (const auto& name : strays) {
         const std::string file = (folder / name).string();
+        const std::string odd = DescribeNonFile(file);
         entries.push_back({file,
                            false,
-                           {file + ": not a level file; a catalogue folder holds level_000.json, "
-                                   "level_001.json, ... and no other .json"},
+                           {file + ": " +
+                            (odd.empty() ? "not a level file; a catalogue folder holds level_000.json, "
+                                           "level_001.json, ... and no other .json"
+                                         : odd + ", not a level file")},
                            {},
                            {}});
     }
@@ -171,16 +187,14 @@ std::vector<Entry> ListFolder(const fs::path& folder) {
 
 void Check(Entry& entry, const Options& options) {
     if (!entry.Valid()) return;
-    std::ifstream in(entry.file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        entry.errors.push_back(entry.file + ": cannot be read");
+    const FileText file = ReadRegularFile(entry.file, MAX_LEVEL_FILE_BYTES);
+    if (!file.ok()) {
+        entry.errors.push_back(entry.file + ": " + file.error);
         return;
     }
-    entry.errors = CheckLevelText(entry.file, text.str(), TRAY_SLOT_COUNT, PALETTE_COLOURS);
+    entry.errors = CheckLevelText(entry.file, file.text, TRAY_SLOT_COUNT, PALETTE_COLOURS);
     if (!entry.Valid() || !options.solve) return;
-    entry.level = ReadLevelJson(text.str());
+    entry.level = ReadLevelJson(file.text);
     entry.solved = Solve(*entry.level, entry.withTutorial, options.limits);
 }
 
@@ -341,7 +355,7 @@ int main(int argc, char** argv) {
 
     std::vector<Entry> entries;
     for (const auto& path : options.paths) {
-        if (fs::is_directory(path)) {
+        if (IsFolder(path)) {
             auto listed = ListFolder(path);
             entries.insert(entries.end(), std::make_move_iterator(listed.begin()),
                            std::make_move_iterator(listed.end()));

@@ -8,6 +8,7 @@
 //
 // Level files: ReadLevelJson turns a level text into a record, WriteLevelJson a record into a text
 // that reads back SameAs the record. A text that cannot become a record throws LevelFormatError.
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <stdexcept>
@@ -104,6 +105,11 @@ private:
 // nest a little deeper, but a text nested beyond this is refused before it can exhaust the stack of
 // anything that walks it.
 inline constexpr int MAX_LEVEL_JSON_DEPTH = 64;
+
+// The largest level file the game and levelcheck read: the largest shipped level is about 6 KB, so
+// 4 MiB leaves room for levels hundreds of times larger and still refuses a runaway file (or the
+// zero device behind a symbolic link) before it is read into memory.
+inline constexpr std::size_t MAX_LEVEL_FILE_BYTES = 4u * 1024u * 1024u;
 
 // Reads one level text. Every member is optional (a missing one keeps the constructor's value) and
 // members of other names are ignored, at the level and inside trays, "position" and "rotation".

@@ -1,10 +1,15 @@
 #include "app/LevelFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "Data.h"
 #include "app/App.h"
 #include "app/AppPaths.h"
 
@@ -97,3 +102,41 @@ TEST(AppPaths, DefaultDataFolderFollowsTheXdgRules) {
 }
 
 }  // namespace
+
+// Whatever stands at a level file's name, the start-up ends at once with one message that says
+// what it is: never blocked on a FIFO, never reading the zero device or a runaway file.
+TEST(LevelFolder, ANameThatIsNoFileIsNamedForWhatItIs) {
+    const fs::path source = Folder("small") / "level_000.json";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> plant;  // makes level_001.json
+        const char* mustMention;
+    } cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "level_001.json is a FIFO"},
+        {"zero device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "level_001.json is a symbolic link to a device"},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); },
+         "level_001.json is a dangling symbolic link"},
+        {"link loop", [](const fs::path& p) { fs::create_symlink(p, p); }, "level_001.json is a symbolic link loop"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "level_001.json is a folder"},
+        {"runaway file",
+         [&](const fs::path& p) {
+             fs::copy_file(source, p);
+             fs::resize_file(p, MAX_LEVEL_FILE_BYTES + 1);
+         },
+         "more than the 4194304 allowed"},
+    };
+    for (const auto& c : cases) {
+        std::string pattern = (fs::temp_directory_path() / "cakedock-levels-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        const fs::path folder = pattern;
+        fs::copy_file(source, folder / "level_000.json");
+        c.plant(folder / "level_001.json");
+        const LevelFolderResult r = ReadLevelFolder(folder);
+        EXPECT_FALSE(r.ok()) << c.name;
+        EXPECT_NE(r.error.find(c.mustMention), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_EQ(r.error.find("not level files"), std::string::npos) << c.name << ": " << r.error;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+}

@@ -1,9 +1,13 @@
 // levelcheck run as a program on the fixture files of tests/fixtures/levelcheck/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -35,9 +39,10 @@ std::string Quoted(const std::string& arg) {
     return q;
 }
 
-// Runs levelcheck with `args`; stderr joins stdout when `withStderr`, and is dropped otherwise.
+// Runs levelcheck with `args`; stderr joins stdout when `withStderr`, and is dropped otherwise. A
+// run that has not ended after a minute is stopped (and then fails its test).
 Outcome Levelcheck(const std::vector<std::string>& args, bool withStderr = false) {
-    std::string command = Quoted(LEVELCHECK_PATH);
+    std::string command = "timeout 60 " + Quoted(LEVELCHECK_PATH);
     for (const auto& arg : args) {
         command.push_back(' ');
         command.append(Quoted(arg));
@@ -194,4 +199,82 @@ TEST(Levelcheck, TheSearchStaysWithinItsBudgetAndReportsUndecided) {
     EXPECT_NE(Levelcheck({"--solve", "--max-states", "5", largest}).out.find("undecided"), std::string::npos);
     EXPECT_EQ(Levelcheck({"--solve", "--max-seconds", "60", largest}).exitCode, 0);
     EXPECT_EQ(Levelcheck({"--solve", "--max-seconds", "0", largest}).exitCode, 2);
+}
+
+// Whatever stands where a level file is named, directly or in a catalogue folder, levelcheck ends
+// at once with a message that says what it is: it never blocks on a FIFO, never reads the endless
+// zero device or a runaway file, and never aborts on a symbolic link loop.
+TEST(Levelcheck, NamesWhatStandsInPlaceOfALevelFile) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "cakedock-levelcheck-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string level = ReadFile(FIXTURES + "catalogue/level_000.json");
+    const auto folderWith = [&](const std::string& name) {
+        const fs::path folder = dir / name;
+        fs::create_directory(folder);
+        std::ofstream(folder / "level_000.json") << level;
+        return folder;
+    };
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.json");
+    fs::create_symlink(dir / "missing.json", dir / "dangling.json");
+    fs::create_symlink(dir / "loop.json", dir / "loop.json");
+    fs::create_directory(dir / "folder.json");
+    {
+        std::ofstream big(dir / "big.json");
+        big << level;
+    }
+    fs::resize_file(dir / "big.json", MAX_LEVEL_FILE_BYTES + 1);  // a sparse file: no disk used
+    const fs::path withLoop = folderWith("with_loop");
+    fs::create_symlink(withLoop / "level_001.json", withLoop / "level_001.json");
+    const fs::path withFifo = folderWith("with_fifo");
+    ASSERT_EQ(::mkfifo((withFifo / "level_001.json").c_str(), 0644), 0);
+    const fs::path withFolder = folderWith("with_folder");
+    fs::create_directory(withFolder / "level_001.json");
+    const fs::path withZero = folderWith("with_zero");
+    fs::create_symlink("/dev/zero", withZero / "level_001.json");
+
+    const struct {
+        fs::path path;
+        const char* says;
+    } cases[] = {
+        {dir / "fifo.json", "is a FIFO (named pipe), not a file"},
+        {dir / "zero.json", "is a symbolic link to a device, not a file"},
+        {dir / "dangling.json", "is a dangling symbolic link"},
+        {dir / "loop.json", "is a symbolic link loop"},
+        {dir / "folder.json", ": no level files"},  // a folder is read as a catalogue
+        {dir / "big.json", "bytes, more than the 4194304 allowed"},
+        {withLoop, "level_001.json: is a symbolic link loop, not a level file"},
+        {withFifo, "level_001.json: is a FIFO (named pipe), not a level file"},
+        {withFolder, "level_001.json: is a folder, not a level file"},
+        {withZero, "level_001.json: is a symbolic link to a device, not a level file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Levelcheck({c.path.string()}, true);
+        EXPECT_EQ(run.exitCode, 1) << c.path << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.path << "\n" << run.out;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A folder levelcheck may not read is that level's error, not an abort; root reads every folder.
+TEST(Levelcheck, AnUnreadableFolderIsAnError) {
+    namespace fs = std::filesystem;
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    std::string pattern = (fs::temp_directory_path() / "cakedock-levelcheck-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directory(dir / "locked");
+    std::ofstream(dir / "locked" / "level_000.json") << ReadFile(FIXTURES + "catalogue/level_000.json");
+    fs::permissions(dir / "locked", fs::perms::none);
+    for (const fs::path& path : {dir / "locked", dir / "locked" / "level_000.json"}) {
+        const Outcome run = Levelcheck({path.string()}, true);
+        EXPECT_EQ(run.exitCode, 1) << path << "\n" << run.out;
+        EXPECT_NE(run.out.find("ermission denied"), std::string::npos) << path << "\n" << run.out;
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
