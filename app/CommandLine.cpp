@@ -37,12 +37,15 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
-std::optional<float> ParseSeconds(const std::string& text) {
+// A number of seconds as written; read as a double, so that a value beyond any float is still a
+// number (too large) rather than no number at all.
+std::optional<double> ParseSeconds(const std::string& text) {
     if (text.empty() || text.front() == ' ' || text.front() == '+') return std::nullopt;
     char* end = nullptr;
     errno = 0;
-    const float value = std::strtof(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || std::isnan(value)) return std::nullopt;
+    if (errno == ERANGE && std::isfinite(value)) return 0.0;  // too small to tell from 0
     return value;
 }
 
@@ -60,11 +63,13 @@ std::string SetIntAtLeast(std::optional<int>& field, std::string_view option, co
 std::string SetSeconds(std::optional<float>& field, std::string_view option, const std::string& value,
                        bool zeroAllowed) {
     const auto parsed = ParseSeconds(value);
-    if (!parsed || *parsed < 0.f || (!zeroAllowed && *parsed == 0.f)) {
-        return std::string(option) + " takes " + (zeroAllowed ? "a number of seconds, 0 or more" : "a number of seconds above 0") +
-               ", not " + Quote(value);
+    if (!parsed || *parsed < 0.0 || (!zeroAllowed && *parsed == 0.0) ||
+        *parsed > static_cast<double>(AppOptions::kMaxSeconds)) {
+        return std::string(option) + " takes " +
+               (zeroAllowed ? "a number of seconds from 0" : "a number of seconds above 0 and") + " up to " +
+               std::to_string(static_cast<long>(AppOptions::kMaxSeconds)) + ", not " + Quote(value);
     }
-    field = *parsed;
+    field = static_cast<float>(*parsed);
     return {};
 }
 

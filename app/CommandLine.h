@@ -37,6 +37,9 @@ struct AppOptions {
     bool verbose = false;
 
     static constexpr float kDefaultHeadlessSeconds = 30.f;
+    // The longest --seconds or --at: a million seconds (more than eleven days of game time), so
+    // that a count of 1/60 s frames always fits an int and the clock still tells frames apart.
+    static constexpr float kMaxSeconds = 1e6f;
     // A window or an offscreen picture larger than this is a typo, not a wish.
     static constexpr int kMaxWindowSide = 16384;
     static constexpr int kMinWindowSide = 64;
