@@ -6,6 +6,8 @@
 
 #ifdef CAKEDOCK_HAVE_SDL
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +42,40 @@ constexpr int kMaxPlaysBeforeBurst = 12;
 // A slot of a tray's colour list that holds no cake.
 constexpr int kEmptySlot = -1;
 
+// The stop signal (SIGINT from Ctrl-C, or SIGTERM) that arrived during the run; 0 while none did.
+// The run checks it every frame, and after tidying up dies of it, so a shell or script sees the
+// run stopped as it asked.
+volatile sig_atomic_t stopSignal = 0;
+
+struct sigaction formerInt {}, formerTerm {};
+
+void NoteStopSignal(int signal) { stopSignal = signal; }
+
+void CatchStopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &formerInt);
+    sigaction(SIGTERM, &action, &formerTerm);
+}
+
+// Back to what the process had before the run (the default, in the program).
+void ReleaseStopSignals() {
+    sigaction(SIGINT, &formerInt, nullptr);
+    sigaction(SIGTERM, &formerTerm, nullptr);
+}
+
+void DieOfStopSignal() {
+    const int signal = stopSignal;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+    ReleaseStopSignals();  // only where the signal is blocked or caught further up
+}
+
 int Frames(float seconds) {
     return std::max(1, static_cast<int>(std::ceil(static_cast<double>(seconds) / static_cast<double>(kStep) - 1e-6)));
 }
@@ -60,8 +96,9 @@ public:
 
     std::string error;
 
-    // One frame; false when the controller refused to start (reported on stderr).
+    // One frame; false when the controller refused to start (reported on stderr) or a stop signal came.
     bool Step() {
+        if (stopSignal != 0) return false;
         World::Step(kStep);
         ++frames;
         if (frames == 1 && ReportStartupErrors(scene)) {
@@ -200,6 +237,10 @@ public:
         // A picture needs no display and no sound card; a driver the caller chose is kept.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // SDL would turn Ctrl-C and SIGTERM into a quit event, which a run with no window never
+        // reads; the run catches them itself.
+        setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+        CatchStopSignals();
         SdlOptions sdl;
         sdl.width = options.windowWidth;
         sdl.height = options.windowHeight;
@@ -221,6 +262,13 @@ public:
         Director director(scene);
         int status = 0;
         if (!director.ToMoment(options)) {
+            if (stopSignal != 0) {
+                std::fprintf(stderr, "cakedock: --screenshot: stopped by %s before the picture was taken; nothing was written\n",
+                             stopSignal == SIGINT ? "Ctrl-C (SIGINT)" : "SIGTERM");
+                backend.Shutdown();
+                DieOfStopSignal();
+                return 2;
+            }
             if (!director.Refused()) std::fprintf(stderr, "cakedock: --screenshot: %s\n", director.error.c_str());
             status = 2;
         } else if (!backend.RenderScreenshot(*options.screenshotFile)) {
@@ -228,6 +276,7 @@ public:
             status = 2;
         }
         backend.Shutdown();
+        ReleaseStopSignals();
         return status;
     }
 

@@ -1,8 +1,8 @@
 #include "platform/LocalAnalytics.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 void LocalAnalytics::SubscribeInitFinished(InitFinishedHandler handler) {
@@ -35,11 +35,13 @@ void LocalAnalytics::SetLogFile(std::filesystem::path path) {
 void LocalAnalytics::Write(const std::string& jsonLine) {
     Log::Debug("analytics " + jsonLine);
     if (logFile.empty()) return;
-    // Opened per event and flushed, so the lines written survive a crash of the game.
-    std::ofstream out(logFile, std::ios::app);
-    if (out) out << jsonLine << '\n' << std::flush;
-    if (!out && !warnedAboutFile) {
+    // Opened per event and written at once, so the lines written survive a crash of the game; the
+    // open never waits (a FIFO that nobody reads is a failure, not a hang).
+    const std::string line = jsonLine + '\n';
+    const std::string error = WriteWholeFile(logFile, line.data(), line.size(), WriteMode::Append);
+    if (!error.empty() && !warnedAboutFile) {
         warnedAboutFile = true;
-        Log::Warning("analytics: cannot write to " + logFile.string() + "; events go to the debug log only");
+        Log::Warning("analytics: the event log \"" + logFile.string() + "\" " + error +
+                     "; events go to the debug log only");
     }
 }

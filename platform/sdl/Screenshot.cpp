@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
 
@@ -391,8 +392,16 @@ bool WritePng(const std::string& path, const SdlPixels& pixels, std::string& err
     // Rows as they are: with flat colour and smooth shading this compresses best, and choosing a
     // filter for every row costs more than it saves.
     stbi_write_force_png_filter = 0;
-    if (stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4) == 0) {
-        error = "cannot write the screenshot " + path + " (is the folder there and writable?)";
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(pixels.rgba.data(), pixels.width * 4, pixels.width, pixels.height, 4, &size);
+    if (png == nullptr) {
+        error = "cannot encode the screenshot " + path;
+        return false;
+    }
+    const std::string failure = WriteWholeFile(path, png, static_cast<std::size_t>(size));
+    STBIW_FREE(png);
+    if (!failure.empty()) {
+        error = "the screenshot \"" + path + "\" " + failure;
         return false;
     }
     return true;

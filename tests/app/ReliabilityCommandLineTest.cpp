@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,13 +35,15 @@ fs::path ProgramPath() {
 
 struct Outcome {
     int status = -1;  // the exit status; -1 when the program did not exit by itself
+    int signal = 0;   // the signal it died of, when that was the one it was sent
     std::string out;
     std::string err;
 };
 
 // Runs the program with `args` and the given environment (nullptr: this one), and gives up on a
-// run that takes longer than any start-up should.
-Outcome RunProgram(const std::vector<std::string>& args, char* const* env = nullptr) {
+// run that takes longer than any start-up should. With `stopWith`, that signal is sent three
+// seconds after the start, and dying of it is an outcome, not a failure.
+Outcome RunProgram(const std::vector<std::string>& args, char* const* env = nullptr, int stopWith = 0) {
     Outcome outcome;
     const std::string program = ProgramPath().string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -68,7 +71,9 @@ Outcome RunProgram(const std::vector<std::string>& args, char* const* env = null
         return outcome;
     }
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(120);
+    bool stopSent = false;
     constexpr auto kReadable = static_cast<short>(POLLIN);
     std::array<pollfd, 2> fds{{{outPipe[0], kReadable, 0}, {errPipe[0], kReadable, 0}}};
     std::string* sinks[] = {&outcome.out, &outcome.err};
@@ -79,6 +84,10 @@ Outcome RunProgram(const std::vector<std::string>& args, char* const* env = null
             timedOut = true;
             ::kill(pid, SIGKILL);
             break;
+        }
+        if (stopWith != 0 && !stopSent && std::chrono::steady_clock::now() > started + std::chrono::seconds(3)) {
+            ::kill(pid, stopWith);
+            stopSent = true;
         }
         if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
         for (std::size_t i = 0; i < fds.size(); ++i) {
@@ -99,7 +108,10 @@ Outcome RunProgram(const std::vector<std::string>& args, char* const* env = null
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     EXPECT_FALSE(timedOut) << "cakedock did not end within two minutes";
-    if (WIFSIGNALED(wstatus)) ADD_FAILURE() << "cakedock died of signal " << WTERMSIG(wstatus) << "; stderr: " << outcome.err;
+    if (WIFSIGNALED(wstatus) && stopWith != 0 && WTERMSIG(wstatus) == stopWith)
+        outcome.signal = stopWith;
+    else if (WIFSIGNALED(wstatus))
+        ADD_FAILURE() << "cakedock died of signal " << WTERMSIG(wstatus) << "; stderr: " << outcome.err;
     if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
     return outcome;
 }
@@ -207,7 +219,7 @@ TEST_F(ReliabilityCommandLineTest, LevelFilesTheGameMayNotReadEndInOneMessage) {
         std::string mustMention;
     } cases[] = {
         {closedFolder, "cannot read the levels folder \"" + closedFolder.string() + "\""},
-        {closedFile, "cannot open the level file \"" + (closedFile / "level_001.json").string() + "\""},
+        {closedFile, "the level file \"" + (closedFile / "level_001.json").string() + "\" cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.string());
@@ -250,3 +262,63 @@ TEST_F(ReliabilityCommandLineTest, HostileSettingsOrNoHomeStillPlay) {
 }
 
 }  // namespace
+
+// A picture that cannot be written (the always-full device stands for a full disk) is one message
+// and status 2, never a success; a FIFO that nobody reads is refused at once, not waited on.
+TEST_F(ReliabilityCommandLineTest, AScreenshotThatCannotBeWrittenEndsInOneMessage) {
+    const std::string small = (Fixtures() / "level_folders" / "small").string();
+    const auto shoot = [&](const fs::path& file) {
+        return RunProgram({"--screenshot", file.string(), "--levels", small, "--data-dir", scratch.string()});
+    };
+    const Outcome good = shoot(scratch / "good.png");
+    if (good.status != 0 && good.err.find("off screen") != std::string::npos) GTEST_SKIP() << good.err;
+    ASSERT_EQ(good.status, 0) << good.err;
+    ASSERT_TRUE(fs::is_regular_file(scratch / "good.png"));
+
+    const fs::path fifo = scratch / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        fs::path file;
+        const char* mustMention;
+    } cases[] = {
+        {"/dev/full", "could not be written whole (No space left on device)"},
+        {fifo, "is a FIFO (named pipe) that nobody reads"},
+        {Folder("a_folder.png"), "is a folder"},
+        {scratch / "missing" / "shot.png", "does not exist"},
+    };
+    for (const auto& c : cases) {
+        if (!fs::exists(fs::symlink_status(c.file.parent_path() == "/dev" ? c.file : c.file.parent_path()))) continue;
+        SCOPED_TRACE(c.file.string());
+        ExpectOneMessageAndStatusTwo(shoot(c.file), c.mustMention);
+    }
+}
+
+// A screenshot run, however far off its moment, ends at Ctrl-C or SIGTERM: it dies of the signal
+// as a script expects, and writes nothing.
+TEST_F(ReliabilityCommandLineTest, AScreenshotRunStopsAtCtrlCOrSigterm) {
+    const std::string small = (Fixtures() / "level_folders" / "small").string();
+    for (int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(stop);
+        const fs::path file = scratch / ("late" + std::to_string(stop) + ".png");
+        const Outcome o = RunProgram(
+            {"--screenshot", file.string(), "--at", "900000", "--levels", small, "--data-dir", scratch.string()}, nullptr,
+            stop);
+        if (o.status == 2 && o.err.find("off screen") != std::string::npos) GTEST_SKIP() << o.err;
+        EXPECT_EQ(o.signal, stop) << "status " << o.status << "; stderr: " << o.err;
+        EXPECT_FALSE(fs::exists(file));
+        if (!o.err.empty()) {
+            EXPECT_NE(o.err.find("stopped by"), std::string::npos) << o.err;
+        }
+    }
+}
+
+// An event log that is a FIFO nobody reads costs one warning; the game plays on.
+TEST_F(ReliabilityCommandLineTest, AnEventLogThatIsAFifoNobodyReadsIsOneWarning) {
+    const fs::path fifo = scratch / "events.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const Outcome o = RunProgram({"--headless", "--seconds", "2", "--levels", (Fixtures() / "level_folders" / "small").string(),
+                                  "--data-dir", scratch.string(), "--analytics-log", fifo.string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one warning line: " << o.err;
+    EXPECT_NE(o.err.find("is a FIFO (named pipe) that nobody reads"), std::string::npos) << o.err;
+}
