@@ -50,8 +50,13 @@ Vec2 CanvasPointOf(Vec3 world) {
 Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedData returnedData) {
     // 0. The view fits this level before any of it stands; the deck and docks take their places.
     places = placeBoard ? placeBoard(*levelData) : FixedPlaces(levelData->numDocks);
-    // 1. The previous level's trays go, and the canvas objects of its docks with them.
+    // 1. The previous level's trays go, and the canvas objects of its docks with them. So do the
+    //    deck pile and the docks of a build stopped before its hand-over: the controller never got
+    //    them, so nobody else clears them before this build makes its own half a build later.
     if (levelRoot) DestroyChildren(*levelRoot);
+    if (docksHolder) DestroyChildren(*docksHolder);
+    if (deckHolder)
+        if (auto* deck = deckHolder->gameObject().GetComponent<Deck3DView>()) deck->ClearAllDeckTiles();
     ClearDockCanvasObjects();
     OrderedMap<int, TileData*> modelDict;
     OrderedMap<int, Ref<Tile3DView>> tileViewsDict;

@@ -289,6 +289,29 @@ TEST_F(PlayLevelEndTest, ARebuildDuringADrawOrABuildLeavesTheNewPileAlone) {
     }
 }
 
+// A restart while the first level is still being built, once its deck and docks stand but before
+// the hand-over, takes them away with the table at once: nothing of the stopped build stands over
+// the empty table until the new build makes its own.
+TEST_F(PlayLevelEndTest, ARestartBeforeTheFirstHandOverTakesTheHalfBuiltDeckAndDocksAway) {
+    const auto liveDocks = [&] {
+        int n = 0;
+        for (const Transform* child : scene.docksHolder->Children()) n += child->gameObject().IsMarkedForDestroy() ? 0 : 1;
+        return n;
+    };
+    BuildGame(1, Fixture("play/slow_deck"));
+    ASSERT_TRUE(RunUntil([&] { return liveDocks() > 0 && !PileIds().empty(); }));
+    ASSERT_EQ(Controller().currentState(), GameState::Building);
+    PressKey(Key::R);
+    EXPECT_EQ(Controller().currentState(), GameState::Building);
+    EXPECT_EQ(liveDocks(), 0);
+    EXPECT_TRUE(PileIds().empty());
+
+    ASSERT_TRUE(RunUntilPlaying());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(liveDocks(), Controller().CurrLevelData().numDocks);
+    EXPECT_EQ(PileIds(), (std::vector<int>{13, 12, 11}));
+}
+
 TEST_F(PlayLevelEndTest, ADockWithoutATrayTakesThePlayedTrayWhole) {
     ASSERT_NO_FATAL_FAILURE(StartScenario("empty_deck"));
     EXPECT_TRUE(Logs().Contains("No more cards in the deck to draw."));
