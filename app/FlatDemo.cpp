@@ -40,10 +40,9 @@ private:
         co_await WaitSeconds(1.2f);
         if (!self || !self->dock || !self->tableTray) co_return;
 
-        Say(self, "A TRAY FLIES TO THE DOCK");
-        const float flight = self->dock->TileFlyingToDock(*self->tableTray);
-        co_await WaitSeconds(flight);
-        if (!self || !self->dock || !self->tableTray || !self->dock->docksTileView) co_return;
+        // The table tray plays from where it lies, as a tray that meets a full dock does in the 3D
+        // game: only a tray that meets an empty dock flies into it whole.
+        if (!self->dock->docksTileView) co_return;
 
         // The same gathering the 3D dock plays: the played tray's cakes first, then the dock's.
         Say(self, "MATCH 3");
@@ -84,6 +83,8 @@ private:
         co_await WaitSeconds(DockView::TILE_CONTENTS_MOVE_TIME + 0.05f);
         if (!self || !self->dock) co_return;
         self->dock->SetCurrentDockTileData(dockEnd);
+        // Every cake has left the played tray: it leaves the table, as the controller's played trays do.
+        if (self->tableTray) Destroy(&self->tableTray->gameObject());
         Say(self, "FLAT BOARD");
     }
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The flat board on show: `cakedock --flat-demo` lays a flat tray, a flat dock and a flat deck out on
-// the screen canvas and runs one scripted exchange: the deck's top tray slides into the dock, a
-// table tray flies in, three cakes of one colour gather and burst, and the leftover moves into the
-// dock's tray. The flat board has no controller flow of its own, so the script plays the dock's
+// the screen canvas and runs one scripted exchange: the deck's top tray slides into the dock, the
+// table tray is played, three cakes of one colour gather and burst, the leftover moves into the
+// dock's tray and the emptied table tray leaves. The flat board has no controller flow of its own, so the script plays the dock's
 // operations in the order the 3D game plays its twin's.
 #include "app/Scene.h"
 

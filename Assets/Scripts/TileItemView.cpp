@@ -12,10 +12,17 @@ void TileItemView::InitTileItemView(int childIndex) {
 }
 
 void TileItemView::ResetTileItem(Transform* newParent) {
+    for (const Tween& t : tweens) t.Kill();
+    tweens.clear();
     if (tileItemRect) tileItemRect->localPosition = tileItemStartLocalPosition;
     if (tileItemImage) tileItemImage->color = TileView::TransparentColor;
     if (newParent) transform().SetParent(newParent, true);
     transform().SetSiblingIndex(originalChildIndex);
+}
+
+void TileItemView::Track(Tween tween) {
+    std::erase_if(tweens, [](const Tween& t) { return !t.IsActive(); });
+    tweens.push_back(tween);
 }
 
 void TileItemView::SetTileImage(std::shared_ptr<const Sprite> sprite) {
@@ -39,19 +46,19 @@ void TileItemView::SetEnableDisableImage(bool isEnabled) {
 
 void TileItemView::MoveLocal(Vec2 target, float duraion, float startDelay, Callback done) {
     if (!tileItemRect) return;
-    Tweens::LocalMove(*tileItemRect, {target.x, target.y, 0.f}, duraion).SetDelay(startDelay).OnComplete([done] {
+    Track(Tweens::LocalMove(*tileItemRect, {target.x, target.y, 0.f}, duraion).SetDelay(startDelay).OnComplete([done] {
         RunIfPresent(done);
-    });
+    }));
 }
 
 void TileItemView::Move(Vec2 target, float duraion, float startDelay) {
     if (!tileItemRect) return;
-    Tweens::Move(*tileItemRect, {target.x, target.y, 0.f}, duraion).SetDelay(startDelay);
+    Track(Tweens::Move(*tileItemRect, {target.x, target.y, 0.f}, duraion).SetDelay(startDelay));
 }
 
 void TileItemView::ChangeColor(Color targetColor, float duration, float startDelay) {
     if (!tileItemImage) return;
-    Tweens::ColorOf(*tileItemImage, &tileItemImage->color, targetColor, duration).SetDelay(startDelay);
+    Track(Tweens::ColorOf(*tileItemImage, &tileItemImage->color, targetColor, duration).SetDelay(startDelay));
 }
 
 Vec2 TileItemView::GetLocalPosition() const {

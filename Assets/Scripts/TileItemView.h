@@ -3,11 +3,13 @@
 // cake by enabling and colouring its image. While a flat dock resolves, the dock moves the slot
 // objects themselves and destroys the moved ones. The slot object belongs to the flat tray template.
 #include <memory>
+#include <vector>
 
 #include "Callback.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Tween.h"
 
 class Image;
 class Sprite;
@@ -25,6 +27,8 @@ public:
     void SetTileItemImage(Ref<Image> image) { tileItemImage = image; }
 
     void InitTileItemView(int childIndex);
+    // Stops the slot's own moves and colour changes first, so that none of them writes over the
+    // reset afterwards.
     void ResetTileItem(Transform* newParent);
     void SetTileValue(int value) { tileValue = value; }
     int GetTileItemValue() const { return tileValue; }
@@ -39,4 +43,9 @@ public:
     void Move(Vec2 target, float duraion, float startDelay);
     void ChangeColor(Color targetColor, float duration, float startDelay);
     Vec2 GetLocalPosition() const;
+
+private:
+    // Keeps a tween of the slot's own, for a reset to stop.
+    void Track(Tween tween);
+    std::vector<Tween> tweens;
 };

@@ -92,6 +92,27 @@ TEST_F(FlatViewsTest, ResettingASlotKeepsItsImageOnButTransparent) {
     EXPECT_NEAR(slot.tileItemRect->localPosition.x, 0.f, 1e-5f);
 }
 
+// A reset in the last frames of a slot's move and colour change stays: neither tween writes its
+// last step over it, and a move's completion does not come after it.
+TEST_F(FlatViewsTest, AResetStopsTheSlotsOwnTweens) {
+    for (int framesBeforeTheEnd : {1, 10}) {
+        SCOPED_TRACE(framesBeforeTheEnd);
+        TileView& tray = NewTray();
+        tray.InitTile(1, 0, Colors3(0, 1, 2), false, false);
+        TileItemView& slot = *tray.tilesContents[1];
+        const Vec3 start = slot.tileItemRect->localPosition;
+        bool moved = false;
+        slot.MoveLocal({start.x + 40.f, start.y + 40.f}, 0.5f, 0.f, [&] { moved = true; });
+        slot.ChangeColor(Colors::White, 0.5f, 0.f);
+        Frames(30 - framesBeforeTheEnd);
+        slot.ResetTileItem(nullptr);
+        Frames(framesBeforeTheEnd + 5);
+        EXPECT_FLOAT_EQ(slot.tileItemImage->color.a, 0.f);
+        EXPECT_NEAR(glm::length(slot.tileItemRect->localPosition - start), 0.f, 1e-4f);
+        EXPECT_FALSE(moved);
+    }
+}
+
 TEST_F(FlatViewsTest, TheFlyInTurnsFromItsStart) {
     TileView& tray = NewTray();
     tray.DoInAnimation({-500.f, 0.f, 0.f}, EulerToQuat({0.f, 90.f, 0.f}), {0.f, 200.f, 0.f}, 1.f, 0.f);

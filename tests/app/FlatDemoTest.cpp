@@ -39,6 +39,27 @@ TEST_F(FlatDemoTest, TheExchangeLeavesTheLeftoverInTheDockTray) {
     EXPECT_EQ(dock->tileResolveAnimationAreaDockTile->childCount(), 0);
 }
 
+// The table tray plays from where it lies and leaves once its cakes are gone: it never lies over
+// the dock's tray, whose exchange stays in sight to the end.
+TEST_F(FlatDemoTest, ThePlayedTrayNeverCoversTheDockAndLeavesAtTheEnd) {
+    FlatDemo::BuildFlatDemoScene();
+    DockView* dock = FindComponent<DockView>();
+    ASSERT_NE(dock, nullptr);
+    Ref<TileView> table;
+    for (Transform* root : World::Roots())
+        for (TileView* view : root->gameObject().GetComponentsInChildren<TileView>(true))
+            if (view->tileID == 7) table = view;
+    ASSERT_TRUE(table);
+    const int frames = static_cast<int>((FlatDemo::kDuration + 0.5f) * 60.f);
+    for (int f = 0; f < frames; ++f) {
+        World::Step(1.f / 60.f);
+        if (!table) continue;
+        for (const Transform* t = &table->transform(); t != nullptr; t = t->parent())
+            ASSERT_NE(t, &dock->transform()) << "the table tray went into the dock at frame " << f;
+    }
+    EXPECT_FALSE(table) << "the played tray is still there";
+}
+
 TEST_F(FlatDemoTest, TheCommandRunsHeadlessToTheEnd) {
     const char* argv[] = {"cakedock", "--flat-demo", "--headless", "--seconds", "6"};
     EXPECT_EQ(RunCakedock(5, argv), 0);
