@@ -52,6 +52,13 @@ run bench_catalogue --benchmark_repetitions="$(( reps < 3 ? reps : 3 ))"
 run bench_draw_frame
 run bench_startup --benchmark_repetitions="$(( reps < 3 ? reps : 3 ))"
 
+# The web page in headless Chromium (scripts/web.sh builds it with emscripten); its figures are
+# null, with the reason, when the browser cannot start.
+echo "== web page =="
+if ! "$root/scripts/web.sh" bench "$results/bench_web.json" "$(( reps < 3 ? reps : 3 ))"; then
+  echo "bench.sh: the web page's measurements failed; their figures will be null" >&2
+fi
+
 echo "== figures =="
 "$build/bench/bench_report" "$results" "$build/bench.json" "$build/bench.md"
 echo "written: $build/bench.json"

@@ -12,6 +12,7 @@
 
 #include "Dock3DView.h"
 #include "GameManager.h"
+#include "GameOverView.h"
 #include "ModelManager.h"
 #include "TileView3D.h"
 #include "TutorialView.h"
@@ -19,6 +20,7 @@
 #include "app/Backend.h"
 #include "app/Scene.h"
 #include "app/SceneLighting.h"
+#include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/CanvasGroup.h"
@@ -80,7 +82,9 @@ void EachFrame(Page& page) {
     const std::size_t tweens = TweenManager::ActiveCount();
     if (Busy(*controller) || tweens != page.lastTweens) page.quietSince = Time::time();
     page.lastTweens = tweens;
-    if (!page.levelShown && controller->currentState() == GameState::Playing) {
+    // The level shows from its build on (its trays fly in while it is Building).
+    const GameState state = controller->currentState();
+    if (!page.levelShown && controller->BuildCount() > 0 && state != GameState::Initing) {
         page.levelShown = true;
         cakedock_mark_level_shown();
     }
@@ -89,6 +93,22 @@ void EachFrame(Page& page) {
 // Screen pixels (origin bottom left) to the page's CSS pixels (origin top left).
 Json CssPoint(Vec2 screen, float ratio) {
     return {{"x", screen.x / ratio}, {"y", (static_cast<float>(Screen::Height()) - screen.y) / ratio}};
+}
+
+// The screen rectangle of a tray's collider box, in CSS pixels: {left, top, right, bottom}.
+Json CssBox(const Camera& camera, const BoxCollider& box, float ratio) {
+    const Transform& space = box.transform();
+    Vec2 low{1e9f};
+    Vec2 high{-1e9f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
+        const Vec3 at = camera.WorldToScreenPoint(space.TransformPoint(box.center + sign * box.size));
+        low = glm::min(low, Vec2(at.x, at.y));
+        high = glm::max(high, Vec2(at.x, at.y));
+    }
+    const float height = static_cast<float>(Screen::Height());
+    return {{"left", low.x / ratio}, {"right", high.x / ratio}, {"top", (height - high.y) / ratio},
+            {"bottom", (height - low.y) / ratio}};
 }
 
 class WebRunner : public Backend {
@@ -127,6 +147,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
     out["time"] = Time::time();
     out["frames"] = Time::frameCount();
     out["hidden"] = page.backend.Hidden();
+    out["stepMs"] = page.backend.LastStepMs();
     out["screen"] = {{"width", Screen::Width()}, {"height", Screen::Height()}, {"ratio", ratio}};
     GameManager* controller = page.scene.controller.Get();
     if (controller) {
@@ -149,6 +170,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
             if (camera && view && *view) {
                 const Vec3 at = camera->WorldToScreenPoint((*view)->transform().position());
                 tray["centre"] = CssPoint({at.x, at.y}, ratio);
+                if (const BoxCollider* box = (*view)->gameObject().GetComponentInChildren<BoxCollider>())
+                    tray["box"] = CssBox(*camera, *box, ratio);
             }
             trays.push_back(std::move(tray));
         }
@@ -156,6 +179,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
         Json draws = Json::array();
         for (std::size_t i = 0; i < board.drawButtons.size(); ++i) draws.push_back(board.drawButtons[i]);
         out["drawButtons"] = std::move(draws);
+    }
+    const GameOverView* end = page.scene.hud.gameOver.Get();
+    const Button* endButton = end ? end->endGameButton.Get() : nullptr;
+    out["endButton"] = nullptr;
+    if (endButton && endButton->IsInteractable() && endButton->gameObject().activeInHierarchy()) {
+        if (const std::optional<Vec2> point = PressPointOf(*endButton)) out["endButton"] = CssPoint(*point, ratio);
     }
     const TutorialView* tutorial = page.scene.hud.tutorial.Get();
     if (tutorial && tutorial->tutorialCaption && tutorial->tutorialCaption->gameObject().activeInHierarchy()) {

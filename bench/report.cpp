@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     const Figure engineMove = r.Get(tween, "EngineTransform", "cpu_time");
     const Figure plainMove = r.Get(tween, "PlainLoopTransform", "cpu_time");
     constexpr double kTweenSteps = 10'000.0 * 600.0;
+    const std::string web = "bench_web";
     const Figure drawLargest = r.Get(draw, "DrawLargestLevel", "draw_calls");
     const Figure drawSmallest = r.Get(draw, "DrawSmallestLevel", "draw_calls");
     // The HUD's calls follow the level's counters (combos, plates), not its trays; the 3D pass is
@@ -245,6 +246,17 @@ int main(int argc, char** argv) {
         {"draw_calls_3d_smallest_level", "of which the 3D pass, smallest level", draw3dSmallest, "", {}, 0},
         {"draw_frame_ms_largest_level", "that frame's time on llvmpipe, with read-back (ms)",
          Scale(r.Get(draw, "DrawLargestLevel", "real_time"), 1e-6), "", {}, 1},
+        {"web_first_load_gzip_bytes", "web page, bytes a first load transfers (gzip)",
+         r.Get(web, "WebFirstLoad", "gzip_bytes"), "", {}, 0},
+        {"web_first_frame_ratio", "web page, first frame showing the level / a bare WebGL2 page's first frame",
+         Ratio(r.Get(web, "WebFirstLevelFrame", "real_time"), r.Get(web, "WebBareFirstFrame", "real_time")), "<= 2",
+         [](double v) { return v <= 2.0; }, 2},
+        {"web_first_level_frame_ms", "web page, that first frame after navigation (ms, headless Chromium)",
+         Scale(r.Get(web, "WebFirstLevelFrame", "real_time"), 1e-6), "", {}, 0},
+        {"web_frame_ms_largest_level", "web page, frame time of the largest level in play (ms, SwiftShader)",
+         Scale(r.Get(web, "WebLargestLevelFrame", "real_time"), 1e-6), "", {}, 1},
+        {"web_step_ms_largest_level", "of which the game's step and GL calls on the main thread (ms)",
+         r.Get(web, "WebLargestLevelFrame", "step_ms"), "", {}, 1},
         {"catalogue_read_ms", "every shipped level checked and read (ms)",
          Scale(r.Get(cat, "CatalogueCheckAndRead", "real_time"), 1e-6), "", {}, 2},
         {"matching_analysis_us", "matching analysis over every level's opening table (us)",

@@ -5,9 +5,11 @@
 ensure_deps() {
   local list="$1/scripts/debian-packages.txt"
   local missing=()
-  local pkg
-  while read -r pkg; do
+  local pkg rest
+  while read -r pkg rest; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    # "NAME cmd=COMMAND": present when COMMAND is on the path, whoever installed it.
+    if [[ "$rest" == cmd=* ]] && command -v "${rest#cmd=}" >/dev/null 2>&1; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi

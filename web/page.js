@@ -23,7 +23,10 @@
     window.addEventListener(type, unlock, { capture: true, passive: true });
   document.addEventListener("visibilitychange", () => { if (!document.hidden) unlock(); });
 
+  // ?level=N starts at level N rather than where the player left off (for trying a level out).
+  const level = new URLSearchParams(location.search).get("level");
   window.Module = {
+    arguments: level !== null && /^\d+$/.test(level) ? ["--level", level] : [],
     canvas: document.getElementById("canvas"),
     print: (text) => console.log(text),
     // The game's warnings are warnings, not errors.

@@ -24,6 +24,23 @@
 
 namespace {
 
+// clang-format off
+// The page's safe-area insets (notch, home indicator, rounded corners) in CSS pixels, as the page's
+// #safe-area element measures them (its padding is env(safe-area-inset-*)); 0 without it.
+EM_JS(double, cakedock_safe_inset, (int side), {
+    var probe = document.getElementById("safe-area");
+    if (!probe) return 0;
+    var style = getComputedStyle(probe);
+    var value = [style.paddingLeft, style.paddingRight, style.paddingTop, style.paddingBottom][side];
+    return parseFloat(value) || 0;
+});
+// The ?ratio=N of the page's address, or 0.
+EM_JS(double, cakedock_ratio_asked, (), {
+    var asked = parseFloat(new URLSearchParams(location.search).get("ratio"));
+    return isFinite(asked) ? asked : 0;
+});
+// clang-format on
+
 // A longer frame than this is a stall (a busy phone, a debugger); the game skips it rather than
 // jumping ahead, as the window does.
 constexpr float kMaxStep = 0.1f;
@@ -66,6 +83,7 @@ struct WebBackend::Impl {
 
     bool hidden = false;
     double lastFrameMs = 0.0;
+    double stepMs = 0.0;
     bool fingerDown = false;
     int primaryFinger = 0;
     bool mouseDown = false;
@@ -87,7 +105,7 @@ void WebBackend::Impl::Fit() {
     double w = 0.0, h = 0.0;
     emscripten_get_element_css_size(options.canvas.c_str(), &w, &h);
     const float dpr = static_cast<float>(std::max(emscripten_get_device_pixel_ratio(), 1.0));
-    const float capped = std::min(dpr, std::max(options.maxPixelRatio, 1.f));
+    const float capped = std::min(dpr, std::max(options.maxPixelRatio, 0.5f));
     const int dw = std::max(1, static_cast<int>(std::lround(w * capped)));
     const int dh = std::max(1, static_cast<int>(std::lround(h * capped)));
     cssW = std::max(w, 1.0);
@@ -97,6 +115,9 @@ void WebBackend::Impl::Fit() {
     drawableW = dw;
     drawableH = dh;
     emscripten_set_canvas_element_size(options.canvas.c_str(), dw, dh);
+    // Insets first: the size's listeners then frame the level with both known.
+    const auto inset = [&](int side) { return static_cast<float>(cakedock_safe_inset(side)) * capped; };
+    Screen::SetSafeAreaInsets({inset(0), inset(1), inset(2), inset(3)});
     Screen::SetSize(dw, dh);
 }
 
@@ -128,6 +149,7 @@ void WebBackend::Impl::Frame() {
     Fit();
     World::Step(std::min(dt, kMaxStep), dt);
     if (eachFrame) eachFrame();
+    stepMs = emscripten_get_now() - now;
 }
 
 void WebBackend::Impl::HookEvents() {
@@ -209,11 +231,14 @@ WebBackend::~WebBackend() = default;
 const std::string& WebBackend::LastError() const { return impl->error; }
 bool WebBackend::Hidden() const { return impl->hidden; }
 float WebBackend::PixelRatio() const { return impl->ratio; }
+double WebBackend::LastStepMs() const { return impl->stepMs; }
 Renderer* WebBackend::renderer() { return impl->renderer.get(); }
 
 bool WebBackend::Init(const WebOptions& options) {
     Impl& b = *impl;
     b.options = options;
+    const double asked = cakedock_ratio_asked();
+    if (asked > 0.0) b.options.maxPixelRatio = static_cast<float>(std::clamp(asked, 0.5, 3.0));
     // Labels are laid out in the font the page ships, the one the rasteriser draws.
     FontMeasure::UseFontFile(options.fontPath);
     EmscriptenWebGLContextAttributes attributes;

@@ -5,8 +5,8 @@
 // vibration call, and the settings file mirrored into the browser's storage (WebStorage.h).
 //
 // The canvas follows its CSS size: it is drawn at CSS pixels x the device pixel ratio, the ratio
-// capped at kMaxPixelRatio (phones have 3x screens; three times the pixels of 2x cost a phone's GPU
-// and battery more than they show). Every frame checks the size, so a resize or a turn of the phone
+// capped at 2 (phones have 3x screens; the 2.25 times the pixels of 2x cost a phone's GPU and
+// battery more than they show). Every frame checks the size, so a resize or a turn of the phone
 // sets the Screen (and through it the camera and the canvas) as a window's resize does.
 //
 // While the page is hidden the World is not stepped at all (no game time passes, so routines, tweens
@@ -21,6 +21,8 @@ class Renderer;
 struct WebOptions {
     // The canvas's CSS selector.
     std::string canvas = "#canvas";
+    // The cap on drawable pixels per CSS pixel; the page's address may ask for another with
+    // ?ratio=N (0.5 to 3), for a phone too slow for 2x or one worth 3x.
     float maxPixelRatio = 2.f;
     bool noAudio = false;
     // Shipped with the page (the build packs it at this path).
@@ -29,8 +31,6 @@ struct WebOptions {
 
 class WebBackend {
 public:
-    static constexpr float kMaxPixelRatio = 2.f;
-
     WebBackend();
     ~WebBackend();
     WebBackend(const WebBackend&) = delete;
@@ -53,6 +53,9 @@ public:
     bool Hidden() const;
     // Drawable pixels per CSS pixel (the device ratio as capped).
     float PixelRatio() const;
+    // What the last frame took on the main thread (the step and the GL calls; the GPU's own work
+    // may go on after), in milliseconds.
+    double LastStepMs() const;
     Renderer* renderer();
 
 private:

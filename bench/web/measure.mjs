@@ -1,0 +1,122 @@
+// The web page's figures, in headless Chromium on a phone's screen (390 x 844 CSS pixels at 3x):
+//   node measure.mjs SITE_DIR OUT.json [REPS]
+// - the bytes a first load transfers (gzip, as served; the page's own requests, cold cache);
+// - the time to the first frame that shows the level, and a bare WebGL2 page's first frame in the
+//   same browser (each the median of REPS cold loads);
+// - the frame time of the largest level in play, at the page's own settings.
+// OUT.json is in Google Benchmark's format (one run per figure) for bench_report; when the browser
+// cannot start, every run says so as its error.
+import { readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { startServer } from "../../web/tools/serve.mjs";
+import { PHONE, launch, serve, sleep, waitFor } from "../../web/tests/browser.mjs";
+
+const [site, out, repsArg = "3"] = process.argv.slice(2);
+if (!site || !out) {
+  console.error("usage: node measure.mjs SITE_DIR OUT.json [REPS]");
+  process.exit(2);
+}
+const reps = Math.max(1, Number(repsArg) || 3);
+const here = dirname(fileURLToPath(import.meta.url));
+const levelsDir = join(here, "..", "..", "levels");
+const names = ["WebFirstLoad", "WebFirstLevelFrame", "WebBareFirstFrame", "WebLargestLevelFrame"];
+const write = (runs) => writeFileSync(out, JSON.stringify({ benchmarks: runs }, null, 2) + "\n");
+
+// The catalogue's largest level: the most trays, table and deck together.
+function largestLevel() {
+  let best = { index: 0, trays: -1 };
+  const files = readdirSync(levelsDir).filter((f) => /^level_\d+\.json$/.test(f)).sort();
+  files.forEach((file, index) => {
+    const level = JSON.parse(readFileSync(join(levelsDir, file), "utf8"));
+    const trays = (level.tiles || []).length + (level.deckTiles || []).length;
+    if (trays > best.trays) best = { index, trays };
+  });
+  return best;
+}
+
+let browser;
+try {
+  browser = await launch();
+} catch (e) {
+  const why = "the browser cannot start: " + e.message.split("\n")[0];
+  console.error("measure.mjs: " + why);
+  write(names.map((name) => ({ name, run_name: name, run_type: "iteration", error_occurred: true, error_message: why })));
+  process.exit(0);
+}
+const game = await serve(site);
+const bare = await startServer(here, 0, "127.0.0.1");
+const bareUrl = `http://127.0.0.1:${bare.address().port}/bare.html`;
+
+// A fresh profile-like context each time: nothing cached, no service worker yet.
+async function coldPage() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  return { context, page };
+}
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const firstLevel = [];
+const bareFirst = [];
+let transferred = 0;
+for (let i = 0; i < reps; i++) {
+  {
+    const { context, page } = await coldPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+    let bytes = 0;
+    cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+    await page.goto(game.url, { waitUntil: "load" });
+    await waitFor(page, "the level in play", (p) => p.state === "Playing", 180);
+    firstLevel.push(await page.evaluate(() => window.cakedockLevelShownAt));
+    if (i === 0) transferred = bytes;
+    await context.close();
+  }
+  {
+    const { context, page } = await coldPage();
+    await page.goto(bareUrl, { waitUntil: "load" });
+    await page.waitForFunction(() => window.bareShownAt !== undefined, { timeout: 60000 });
+    bareFirst.push(await page.evaluate(() => window.bareShownAt));
+    await context.close();
+  }
+}
+
+// Frames of the largest level, from the end of its fly-in on: the intervals between animation
+// frames as the page sees them, and the game's own step.
+const largest = largestLevel();
+const { context, page } = await coldPage();
+await page.goto(`${game.url}?level=${largest.index}`, { waitUntil: "load" });
+await waitFor(page, "the largest level in play", (p) => p.state === "Playing" && p.level === largest.index, 180);
+await sleep(1500);
+const frames = await page.evaluate(() => new Promise((done) => {
+  const times = [];
+  const steps = [];
+  const tick = (t) => {
+    times.push(t);
+    steps.push(window.cakedock.probe().stepMs);
+    if (times.length < 31) requestAnimationFrame(tick);
+    else done({ times, steps });
+  };
+  requestAnimationFrame(tick);
+}));
+await context.close();
+const intervals = frames.times.slice(1).map((t, i) => t - frames.times[i]);
+const frameMs = median(intervals);
+const stepMs = median(frames.steps);
+
+await browser.close();
+game.server.close();
+bare.close();
+
+const run = (name, fields) => ({ name, run_name: name, run_type: "iteration", iterations: 1, time_unit: "ms", ...fields });
+write([
+  run("WebFirstLoad", { real_time: 0, cpu_time: 0, gzip_bytes: transferred }),
+  run("WebFirstLevelFrame", { real_time: median(firstLevel), cpu_time: 0 }),
+  run("WebBareFirstFrame", { real_time: median(bareFirst), cpu_time: 0 }),
+  run("WebLargestLevelFrame", { real_time: frameMs, cpu_time: stepMs, step_ms: stepMs, level: largest.index }),
+]);
+console.log(`first load ${transferred} bytes (gzip); first level frame ${median(firstLevel).toFixed(0)} ms, ` +
+            `bare page ${median(bareFirst).toFixed(0)} ms; largest level (${largest.index}) ${frameMs.toFixed(1)} ms a frame, ` +
+            `step ${stepMs.toFixed(1)} ms`);

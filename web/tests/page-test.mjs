@@ -1,0 +1,145 @@
+// The web page in headless Chromium on a phone's screen (390 x 844 CSS pixels at 3x, touch), played
+// through touches only: node page-test.mjs SITE_DIR. The checks run in order on one page (each
+// builds on the one before); a failed check stops the run. Prints one line per check and
+// "N passed, N failed" at the end; exit status 77 (skipped) when the browser cannot start at all.
+import { PHONE, PHONE_LANDSCAPE, launch, serve, sleep, waitFor } from "./browser.mjs";
+
+const site = process.argv[2];
+if (!site) {
+  console.error("usage: node page-test.mjs SITE_DIR");
+  process.exit(2);
+}
+
+// Drawn at 1x: a software GL draws the 2x canvas of a real phone at a frame or two a second on a
+// busy machine, and what is checked here does not depend on the ratio.
+const PAGE_OPTIONS = "?ratio=1";
+
+let browser;
+try {
+  browser = await launch();
+} catch (e) {
+  console.log(`skipped: the browser cannot start here (${e.message.split("\n")[0]})`);
+  process.exit(77);
+}
+const { server, url } = await serve(site);
+const page = await browser.newPage();
+await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+const consoleErrors = [];
+page.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
+page.on("pageerror", (e) => consoleErrors.push(e.message));
+
+// A move is judged done when the game is quiet: nothing pending, in play or over, and no tween
+// started or ended for a while (the tutorial's blinks never stop, so "no tween at all" is too much).
+const QUIET_SECONDS = 0.3;
+const settled = (p) => !p.busy && (p.tweens === 0 || p.quietFor >= QUIET_SECONDS);
+
+async function touch(point, what) {
+  if (!point) throw new Error(`${what}: the page gives no point where a touch reaches it`);
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+async function playMove(move) {
+  if ("tap" in move) {
+    const before = await waitFor(page, "the game settles", settled);
+    const point = await page.evaluate((id) => cakedock.trayPoint(id), move.tap);
+    await touch(point, `tray ${move.tap}`);
+    return before;
+  }
+  await waitFor(page, "the game settles", settled);
+  await touch(await page.evaluate((d) => cakedock.drawPoint(d), move.draw), `dock ${move.draw}'s draw button`);
+  return null;
+}
+
+const checks = [];
+const check = (name, run) => checks.push({ name, run });
+let plan = [];
+
+check("the page loads with no console error", async () => {
+  await page.goto(url + PAGE_OPTIONS, { waitUntil: "load" });
+  await waitFor(page, "level 0 in play", (p) => p.state === "Playing" && p.level === 0);
+  if (consoleErrors.length) throw new Error("console errors: " + consoleErrors.join(" | "));
+});
+
+check("the tutorial's first caption shows", async () => {
+  await waitFor(page, "the first caption", (p) => p.caption === "TAP TRAY TO MATCH 3 BLUE CAKES", 30);
+});
+
+check("a touch at a tray's screen point plays it", async () => {
+  plan = await page.evaluate(() => cakedock.plan());
+  if (!plan.length || !("tap" in plan[0])) throw new Error("no winning line starting with a tap: " + JSON.stringify(plan));
+  const id = plan[0].tap;
+  await playMove(plan[0]);
+  await waitFor(page, `tray ${id} leaves the table`, (p) => !p.trays.some((t) => t.id === id), 20);
+});
+
+check("level 0 is won by touches alone", async () => {
+  for (const move of plan.slice(1)) await playMove(move);
+  await waitFor(page, "the level is won", (p) => p.won, 60);
+  // The end screen's button goes on to the next level (the win is stored then).
+  const end = await waitFor(page, "the end screen's button", (p) => p.endButton, 30);
+  await touch(end.endButton, "the end screen's button");
+  await waitFor(page, "level 1 in play", (p) => p.level === 1 && p.state === "Playing", 60);
+});
+
+check("a reload keeps the progress", async () => {
+  await page.reload({ waitUntil: "load" });
+  await waitFor(page, "the game after the reload", (p) => p.state === "Playing", 60);
+  const p = await page.evaluate(() => cakedock.probe());
+  if (p.level !== 1) throw new Error(`after the reload the game is at level ${p.level}, not 1`);
+});
+
+check("a hidden page stops the game clock", async () => {
+  const before = await page.evaluate(() => cakedock.probe().time);
+  // Another tab in front: the page is hidden, as when the phone's screen goes off or another app
+  // comes up.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  const hidden = await waitFor(page, "the game sees the page hidden", (p) => p.hidden, 10);
+  await sleep(2000);
+  const later = await page.evaluate(() => cakedock.probe());
+  if (later.time - hidden.time > 0.05)
+    throw new Error(`game time went on while hidden: ${hidden.time.toFixed(3)} s -> ${later.time.toFixed(3)} s`);
+  await page.bringToFront();
+  await other.close();
+  const back = await waitFor(page, "the game sees the page again", (p) => !p.hidden && p.time > later.time, 10);
+  if (back.time - later.time > 0.5) throw new Error(`the clock jumped by ${(back.time - later.time).toFixed(2)} s on return`);
+  if (before > later.time) throw new Error("the clock went back");
+});
+
+check("a turn to landscape keeps every tray on screen", async () => {
+  await page.setViewport(PHONE_LANDSCAPE);
+  const p = await waitFor(page, "the canvas refits", (q) => q.screen.width > q.screen.height, 20);
+  // A few frames for the level's framing to follow the new size.
+  await sleep(1000);
+  const now = await waitFor(page, "the game settles", settled, 30);
+  const off = now.trays.filter((t) => !t.box || t.box.left < -0.5 || t.box.top < -0.5 ||
+                                      t.box.right > PHONE_LANDSCAPE.width + 0.5 || t.box.bottom > PHONE_LANDSCAPE.height + 0.5);
+  if (!now.trays.length) throw new Error("no tray on the table");
+  if (off.length) throw new Error("trays off screen: " + JSON.stringify(off));
+  if (p.screen.width !== Math.round(PHONE_LANDSCAPE.width * p.screen.ratio))
+    throw new Error(`the canvas is ${p.screen.width} pixels wide for ${PHONE_LANDSCAPE.width} CSS pixels at ${p.screen.ratio}x`);
+});
+
+let passed = 0;
+let failed = 0;
+for (const { name, run } of checks) {
+  const start = Date.now();
+  try {
+    await run();
+    passed++;
+    console.log(`ok      ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAILED  ${name}: ${e.message}`);
+    await page.screenshot({ path: `${site}/../page-test-failure.png` }).catch(() => {});
+    break;
+  }
+}
+if (consoleErrors.length && failed === 0) {
+  failed++;
+  console.log("FAILED  no console error during the run: " + consoleErrors.join(" | "));
+}
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
