@@ -16,7 +16,8 @@ add_library(cakedock_web_headers INTERFACE)
 target_include_directories(cakedock_web_headers SYSTEM INTERFACE ${CAKEDOCK_WEB_INCLUDE})
 # Standard headers emscripten's library lacks (cmake/web-include), for every target.
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
-add_compile_options(-include ${CMAKE_CURRENT_LIST_DIR}/web-include/cakedock_web_compat.h)
+add_compile_options(-include ${CMAKE_CURRENT_LIST_DIR}/web-include/cakedock_web_compat.h
+  -Wno-deprecated-experimental-coroutine)
 add_library(nlohmann_json::nlohmann_json ALIAS cakedock_web_headers)
 add_library(glm::glm ALIAS cakedock_web_headers)
 # The game reports a broken level file by an exception; the page catches them as the desktop does.

@@ -29,8 +29,10 @@ inline to_chars_result Shortest(char* first, char* last, F value, char conversio
     char text[400];
     const int most = conversion == 'f' ? 360 : 17;
     for (int precision = conversion == 'g' ? 1 : 0; precision <= most; ++precision) {
-        const char format[] = {'%', '.', '*', conversion, '\0'};
-        const int n = std::snprintf(text, sizeof text, format, precision, static_cast<double>(value));
+        const double wide = static_cast<double>(value);
+        const int n = conversion == 'f'   ? std::snprintf(text, sizeof text, "%.*f", precision, wide)
+                      : conversion == 'e' ? std::snprintf(text, sizeof text, "%.*e", precision, wide)
+                                          : std::snprintf(text, sizeof text, "%.*g", precision, wide);
         if (n <= 0 || static_cast<std::size_t>(n) >= sizeof text) break;
         const double back = std::strtod(text, nullptr);
         if (static_cast<F>(back) == value || precision == most) {

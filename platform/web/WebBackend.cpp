@@ -41,9 +41,10 @@ EM_JS(double, cakedock_ratio_asked, (), {
 });
 // clang-format on
 
-// A longer frame than this is a stall (a busy phone, a debugger); the game skips it rather than
-// jumping ahead, as the window does.
-constexpr float kMaxStep = 0.1f;
+// A longer frame than this is a stall (a debugger, a phone that froze the page); the game skips the
+// rest rather than jumping ahead. The window's own limit (SdlBackend::kMaxGameStep): a slow phone's
+// frames still move the game in real time.
+constexpr float kMaxStep = 0.5f;
 
 std::optional<Key> KeyFor(const char* code) {
     struct Entry {
@@ -106,8 +107,8 @@ void WebBackend::Impl::Fit() {
     emscripten_get_element_css_size(options.canvas.c_str(), &w, &h);
     const float dpr = static_cast<float>(std::max(emscripten_get_device_pixel_ratio(), 1.0));
     const float capped = std::min(dpr, std::max(options.maxPixelRatio, 0.5f));
-    const int dw = std::max(1, static_cast<int>(std::lround(w * capped)));
-    const int dh = std::max(1, static_cast<int>(std::lround(h * capped)));
+    const int dw = std::max(1, static_cast<int>(std::lround(w * static_cast<double>(capped))));
+    const int dh = std::max(1, static_cast<int>(std::lround(h * static_cast<double>(capped))));
     cssW = std::max(w, 1.0);
     cssH = std::max(h, 1.0);
     ratio = capped;
@@ -147,7 +148,7 @@ void WebBackend::Impl::Frame() {
     const float dt = static_cast<float>(std::max(now - lastFrameMs, 0.0) / 1000.0);
     lastFrameMs = now;
     Fit();
-    World::Step(std::min(dt, kMaxStep), dt);
+    World::Step(std::clamp(dt, 0.f, kMaxStep), dt);
     if (eachFrame) eachFrame();
     stepMs = emscripten_get_now() - now;
 }
