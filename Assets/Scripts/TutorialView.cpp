@@ -85,9 +85,10 @@ void TutorialView::HideTutorial() {
 }
 
 void TutorialView::FadeOverlay(float alpha, float delay) {
+    overlayFade.Kill();
     if (!tutorialCanvas) return;
     CanvasGroup& fade = *tutorialCanvas;
-    Tweens::FloatOf(fade, &fade.alpha, alpha, kOverlayFadeTime).SetDelay(delay);
+    overlayFade = Tweens::FloatOf(fade, &fade.alpha, alpha, kOverlayFadeTime).SetDelay(delay);
 }
 
 void TutorialView::LightCakes(std::initializer_list<TileItemView3D*> cakes) {

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Sequence.h"
+#include "platform/Tween.h"
 
 class CanvasGroup;
 class RectTransform;
@@ -33,6 +34,9 @@ public:
     Ref<GameObject> dockHighlight;
     // The hand's pulse at the draw step.
     Sequence animSequence;
+    // The overlay's running or still delayed fade: a new fade replaces it, so a step's delayed
+    // fade-in cannot show the overlay again after a play has hidden it.
+    Tween overlayFade;
 
     // The next step to show; it stops at LAST_STEP + 1.
     int tutorialIndex = 0;

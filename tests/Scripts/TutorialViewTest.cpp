@@ -161,6 +161,30 @@ TEST_F(TutorialViewTest, TheDrawStepFadesInAfterASecondAndPulsesTheHandOverTheBu
     EXPECT_TRUE(DrawButtonShown()) << "hiding leaves the draw button as it is";
 }
 
+// A play hides the overlay while the draw step is still waiting to fade in, or the next step comes
+// before then: the waiting fade-in is dropped, so the old caption never shows again.
+TEST_F(TutorialViewTest, AFadeInStillWaitingIsDroppedByTheNextHideOrStep) {
+    for (const bool nextStep : {false, true}) {
+        SCOPED_TRACE(nextStep ? "next step" : "hidden");
+        tutorial->InitTutorial();
+        tutorial->tutorialIndex = 3;
+        tutorial->ShowPileTap(kHand, &Tray(29));
+        World::Advance(0.4f);
+        if (nextStep) {
+            tutorial->ShowPileTap(kHand, &Tray(29));
+            World::Advance(0.3f);
+            ASSERT_FLOAT_EQ(Alpha(), 1.f);
+        }
+        tutorial->HideTutorial();
+        World::Advance(0.2f);
+        // Until well past the draw step's second of waiting and its fade.
+        for (int frame = 0; frame < 60; ++frame) {
+            World::Advance(1.f / 60.f);
+            ASSERT_EQ(Alpha(), 0.f) << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(TutorialViewTest, OtherStepsFadeInAtOnceAndHideTheHandAndTheDrawButton) {
     tutorial->tutorialIndex = 3;
     tutorial->ShowPileTap(kHand, &Tray(29));
@@ -286,7 +310,7 @@ TEST_F(TutorialOnTheFirstLevelTest, TheOpeningDrawShowsTheFirstStepOnTheHighestT
     PlayUntilTheFirstStep();
     EXPECT_TRUE(game->showingTutorial);
     EXPECT_EQ(tutorial->tutorialCaption->text, "TAP TRAY TO MATCH 3 BLUE CAKES");
-    // Trays 27 to 30 lie on the upper layer; 27 was registered first.
+    // Trays 27 and 28 lie on the top layer; 27 was registered first.
     Tile3DView& pointed = **game->TileViewsDict().Find(27);
     EXPECT_TRUE(pointed.plateHighlight->activeSelf());
     EXPECT_TRUE(CakeLit(pointed, 1));
@@ -301,13 +325,13 @@ TEST_F(TutorialOnTheFirstLevelTest, TheDrawStepRewritesTheControllersDeckTopAndS
     PlayUntilTheFirstStep();
     Tile3DView* deckTop = game->GetDeckTop();
     ASSERT_NE(deckTop, nullptr);
-    ASSERT_EQ(*deckTop->tileData, (ColorList{0, 1, 2}));
+    ASSERT_EQ(*deckTop->tileData, (ColorList{0, 1, 1}));
 
     tutorial->tutorialIndex = 3;
-    tutorial->ShowPileTap({0.f, 0.f, 0.f}, *game->TileViewsDict().Find(29));
-    EXPECT_EQ(*deckTop->tileData, (ColorList{0, 3, 2}));
+    tutorial->ShowPileTap({0.f, 0.f, 0.f}, *game->TileViewsDict().Find(30));
+    EXPECT_EQ(*deckTop->tileData, (ColorList{0, 1, 2}));
     // The tray was refreshed from its rewritten list.
-    EXPECT_EQ(deckTop->tilesContents[1]->GetTileItemValue(), 3);
+    EXPECT_EQ(deckTop->tilesContents[2]->GetTileItemValue(), 2);
     EXPECT_TRUE(game->CurrDockViews()[0]->drawCardButton->activeSelf());
 }
 
