@@ -204,6 +204,11 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
 
     GameObject* picture = UIChild("Picture", &unlock->transform(), {0.f, 40.f}, {420.f, 420.f});
     unlockView->mainImageRect = picture->rectTransform();
+    // The picture's plate in the card's colour, opaque: the dimmed ground is see-through, and the
+    // sparkles behind the picture would show through it. The plate fills 248 of the picture's 256
+    // pixels across.
+    AddImage(UIChild("Backing", &picture->transform(), {0.f, 0.f}, Vec2(420.f * 248.f / 256.f)), Pictures::Disc(),
+             kCardColor);
     // The picture dimmed as the ground, and the same picture filling up from the bottom over it.
     unlockView->fillBGImage = AddImage(UIChild("Ground", &picture->transform(), {0.f, 0.f}, {420.f, 420.f}), nullptr,
                                        Color(0.3f, 0.28f, 0.3f, 0.55f));

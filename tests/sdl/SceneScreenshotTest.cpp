@@ -3,9 +3,13 @@
 #include <set>
 
 #include "GameManager.h"
+#include "GameOverView.h"
 #include "TileView3D.h"
+#include "Views/EndScreenUnlockView.h"
+#include "platform/Button.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
+#include "platform/RectTransformUtility.h"
 #include "platform/gl/FrameScene.h"
 #include "platform/gl/Renderer.h"
 #include "sdl/SdlFixture.h"
@@ -64,6 +68,48 @@ TEST_F(SceneScreenshotTest, TheFirstLevelsTraysAreDrawnWhereTheyStand) {
     for (const MeshRenderer* r : scene3d.meshes) meshes.insert(r->mesh.get());
     EXPECT_LE(stats.drawCalls - stats.canvasRanges, 2 * static_cast<int>(meshes.size()) + (stats.edgesSmoothed ? 3 : 2))
         << stats.opaqueRenderers << " opaque renderers, " << meshes.size() << " meshes";
+}
+
+// The end screen's sparkles fly out from behind the unlock picture: where the picture's plate is,
+// whether or not they are drawn makes no difference, though its unfilled part is dimmed see-through.
+TEST_F(SceneScreenshotTest, TheEndScreensSparklesStayBehindThePicture) {
+    BuildGame(1);
+    ASSERT_TRUE(RunUntilPlaying());
+    ASSERT_TRUE(Settle());
+    PressKey(Key::G);
+    GameOverView& end = *scene.hud.gameOver;
+    ASSERT_TRUE(RunUntil([&] { return end.endGameButton->interactable; }));
+    StepFor(0.8f);
+    EndScreenUnlockView& widget = *end.endScreenUnlockView;
+    ASSERT_TRUE(widget.backParticles->activeSelf());
+    const SdlPixels sparkling = backend->RenderToPixels();
+    widget.backParticles->SetActive(false);
+    const SdlPixels plain = backend->RenderToPixels();
+
+    const Rect picture = RectTransformUtility::ScreenRect(*widget.mainImageRect);
+    const Vec2 centre = (picture.min + picture.max) * 0.5f;
+    // The plate fills 248 of the picture's 256 pixels across; keep off its antialiased rim.
+    const float plate = picture.width() * 0.5f * 240.f / 256.f;
+    int inside = 0;
+    int differInside = 0;
+    int differOutside = 0;
+    for (int y = static_cast<int>(picture.min.y) - 60; y < static_cast<int>(picture.max.y) + 60; ++y) {
+        for (int x = static_cast<int>(picture.min.x) - 60; x < static_cast<int>(picture.max.x) + 60; ++x) {
+            const Vec2 at{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            if (at.x < 0.f || at.y < 0.f || at.x >= 540.f || at.y >= 960.f) continue;
+            const Vec3 d = glm::abs(PixelAt(sparkling, at) - PixelAt(plain, at));
+            const bool differs = d.r + d.g + d.b > 0.f;
+            if (glm::length(at - centre) < plate) {
+                ++inside;
+                differInside += differs ? 1 : 0;
+            } else {
+                differOutside += differs ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(differInside, 0) << "sparkles show through the picture";
+    EXPECT_GT(differOutside, 50) << "no sparkle shows around the picture";
 }
 
 }  // namespace
