@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "CakeUnlocks.h"
 #include "Deck3DView.h"
 #include "GameManager.h"
 #include "LevelVisualizer.h"
@@ -33,8 +34,6 @@ namespace {
 // Tweens running at once at the busiest moment, a level's fly-in (two per table tray) over the HUD's.
 constexpr std::size_t kTweenRoom = 256;
 
-// The unlock list's four cakes (levels 4, 12, 21 and 29), in that order.
-constexpr int kUnlockColors[] = {2, 3, 4, 7};
 
 void BuildCamera(Scene& scene) {
     GameObject* object = GameObject::Create("Main Camera");
@@ -65,7 +64,7 @@ void BuildCanvas(Scene& scene, const SceneOptions& options) {
 const std::vector<std::shared_ptr<Sprite>>& UnlockPictures() {
     static const std::vector<std::shared_ptr<Sprite>> pictures = [] {
         std::vector<std::shared_ptr<Sprite>> painted;
-        for (int color : kUnlockColors) painted.push_back(Pictures::WholeCake(Palette::Style(color)));
+        for (int color : CakeUnlocks::COLOURS) painted.push_back(Pictures::WholeCake(Palette::Style(color)));
         return painted;
     }();
     return pictures;

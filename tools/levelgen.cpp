@@ -8,8 +8,10 @@
 // each planned tap completes a cake with a dock: the level is winnable by construction, and the
 // solver checks it against the real rules (awards included). The plan spends every deck tray on a
 // cleared dock and ends with every dock empty, so each colour's count over table and deck is a
-// multiple of three. Of several candidates it keeps the one whose share of random players that win
-// lies nearest the level's target, which falls down the catalogue. Trays are placed so that none
+// multiple of three. The plan's colours are then renamed to the cakes the player has by that level
+// (CakeUnlocks), which changes nothing the rules or the seeded draws decide. Of several candidates
+// it keeps the one whose share of random players that win lies nearest the level's target, which
+// falls down the catalogue. Trays are placed so that none
 // hides much of another as the tilted camera sees them, unless it must be gone before that one
 // opens (it covers it by the block rule, or covers one that does, and so on). Everything is
 // seeded: the same build writes the same files.
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "CakeUnlocks.h"
 #include "Data.h"
 #include "MatchingHelper.h"
 #include "platform/Random.h"
@@ -57,7 +60,35 @@ struct Recipe {
 };
 
 bool IsMilestone(int index) {
-    return index == 4 || index == 12 || index == 21 || index == 29;
+    return std::find(CakeUnlocks::LEVELS.begin(), CakeUnlocks::LEVELS.end(), index) != CakeUnlocks::LEVELS.end();
+}
+
+// The cakes a level of `colours` colours shows, in increasing order: the player has the base cakes
+// and those unlocked at or before the level (and no others). A level after an unlock always shows
+// the newest cake, so the unlock level is where it first appears; the other cakes are taken in
+// turn from a place that moves on by one each level, so that every cake keeps coming back (and the
+// levels before the first unlock show all four base cakes between them).
+std::vector<int> CakesFor(int index, int colours) {
+    std::vector<int> have;
+    for (int c = 0; c < CakeUnlocks::BASE_COLOURS; ++c) have.push_back(c);
+    for (std::size_t i = 0; i < CakeUnlocks::LEVELS.size(); ++i)
+        if (CakeUnlocks::LEVELS[i] <= index) have.push_back(CakeUnlocks::COLOURS[i]);
+    if (colours > static_cast<int>(have.size())) {
+        std::cerr << "level " << index << " asks for " << colours << " colours; the player has " << have.size()
+                  << " cakes by then\n";
+        std::exit(2);
+    }
+    if (colours == static_cast<int>(have.size())) return have;
+    std::vector<int> cakes;
+    if (index >= CakeUnlocks::LEVELS.front()) {
+        cakes.push_back(have.back());
+        have.pop_back();
+    }
+    const std::size_t offset = static_cast<std::size_t>(index - FIRST_GENERATED) % have.size();
+    for (std::size_t i = 0; cakes.size() < static_cast<std::size_t>(colours); ++i)
+        cakes.push_back(have[(offset + i) % have.size()]);
+    std::sort(cakes.begin(), cakes.end());
+    return cakes;
 }
 
 // The difficulty curve: more trays, layers and colours, smaller decks further down; the milestone
@@ -545,7 +576,7 @@ TileData Tray(int id, const Place& p, const ColorList& colours) {
     return tray;
 }
 
-std::optional<LevelData> Propose(const Recipe& recipe, int seed) {
+std::optional<LevelData> Propose(int index, const Recipe& recipe, int seed) {
     Random rng(seed);
     const auto places = LayOut(recipe, rng);
     if (!places || !InSight(*places, 0)) return std::nullopt;
@@ -573,12 +604,22 @@ std::optional<LevelData> Propose(const Recipe& recipe, int seed) {
     level.seed = seed;
     std::vector<ColorList> colours(sorted.size());
     for (std::size_t i = 0; i < order.size(); ++i) colours[order[i]] = plan->trayColours[i];
+    // The plan uses colours 0 .. n-1; the level shows the cakes the player has. Renaming colours
+    // changes neither the rules' outcome nor the seeded draws of added trays, which pick from the
+    // level's own colours in the order they first occur.
+    const std::vector<int> cakes = CakesFor(index, recipe.colours);
+    auto rename = [&cakes](ColorList& list) {
+        for (int& c : list)
+            if (c != -1) c = cakes.at(static_cast<std::size_t>(c));
+    };
+    for (ColorList& list : colours) rename(list);
+    std::vector<ColorList> deck = plan->deck;
+    for (ColorList& list : deck) rename(list);
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         level.tiles.push_back(Tray(static_cast<int>(i) + 1, sorted[i], colours[i]));
         level.maxStackLevels = std::max(level.maxStackLevels, sorted[i].level);
     }
-    for (std::size_t i = 0; i < plan->deck.size(); ++i)
-        level.deckTiles.push_back(Tray(101 + static_cast<int>(i), {}, plan->deck[i]));
+    for (std::size_t i = 0; i < deck.size(); ++i) level.deckTiles.push_back(Tray(101 + static_cast<int>(i), {}, deck[i]));
     return level;
 }
 
@@ -642,7 +683,7 @@ std::optional<Chosen> Generate(int index, bool verbose) {
         // never leave a player without a single spare tray.
         Recipe tried = recipe;
         tried.deck = std::max(2, recipe.deck + attempt % 3 - 1);
-        auto level = Propose(tried, seed);
+        auto level = Propose(index, tried, seed);
         if (!level || ColoursUsed(*level) < recipe.colours) continue;
         SolveLimits limits;
         limits.maxStates = MAX_SOLVE_STATES;
