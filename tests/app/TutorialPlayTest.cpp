@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/Input.h"
 #include "platform/RectTransformUtility.h"
 #include "platform/Text.h"
+#include "solver/SolverModel.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -38,16 +40,16 @@ struct TutorialStep {
     bool handOnTray = true;
 };
 
-// The first level's trays 27 and 28 (layer 1, top row), 29 and 30 (layer 1, covering 31 to 33).
+// The first level: trays 27 and 28 on the top layer, 28 covering 29 (bottom layer) and 30 (middle
+// layer), which covers 31 and 32. The player follows the hint and plays 29 at the third caption.
 const TutorialStep kScript[] = {
     {"TAP TRAY TO MATCH 3 BLUE CAKES", 27, 27, {1}, {0, 2}, {27}},
     {"TAP TRAY TO MATCH 3 CHERRY CAKES", 28, 28, {1, 2}, {0}, {28}},
-    {"GAME TRAY CLEARED\nPLAY ANY TRAY", 29, 29, {}, {}, {29, 30}},
+    {"GAME TRAY CLEARED\nPLAY ANY TRAY", 30, 29, {}, {}, {29, 30}},
     {"NO TRAY TO PLAY\nDRAW NEW CAKE", 30, kDraw, {}, {}, {}, false},
     {"GREAT\nMATCH 3 CAKES", 30, 30, {}, {}, {}},
     {"NICE\nKEEP GOING", 31, 31, {}, {}, {}},
     {"CLEAR THE TABLE\nTO COMPLETE THE LEVEL", 32, 32, {}, {}, {}},
-    {"CLEAR THE TABLE\nTO COMPLETE THE LEVEL", 33, 33, {}, {}, {}, false},
 };
 
 class TutorialPlayTest : public SceneTest {
@@ -128,15 +130,75 @@ TEST_F(TutorialPlayTest, TheFirstLevelIsWonByFollowingTheTutorial) {
             ClickButton(*DrawButton().GetComponent<Button>());
             EXPECT_EQ(Controller().currentState(), GameState::CardMovingFromDeckToDock);
         } else {
+            const ColorList& dock = *Docks()[0]->docksTileView->tileData;
+            const bool dockCleared = std::all_of(dock.begin(), dock.end(), [](int c) { return c == -1; });
             TapTray(step.action);
             ASSERT_EQ(Logs().Count("TileClicked" + std::to_string(step.action)), 1);
-            EXPECT_EQ(Controller().currentState(), step.action == 29 ? GameState::Playing : GameState::ResolvingDock);
+            // A tray played into a cleared dock flies in whole: its play is over at once.
+            EXPECT_EQ(Controller().currentState() == GameState::ResolvingDock, !dockCleared);
         }
         ASSERT_TRUE(Settle());
     }
     EXPECT_EQ(Controller().currentState(), GameState::GameOver);
     EXPECT_TRUE(Logs().Contains("Game Over! Won"));
     EXPECT_TRUE(Controller().TileViewsDict().Empty());
+}
+
+// Every line of play that the first level allows while its tutorial runs (the solver's model lists
+// them; they are few, since the first captions leave one tray to play), carried out on the real
+// scene: after each move the game has shown the step the model expects, on the tray the model
+// points at, and the draw step deals the tray the model deals.
+TEST_F(TutorialPlayTest, EveryLineOfTheFirstLevelPlaysItsStepsAsTheSolverDoes) {
+    std::vector<std::vector<SolverMove>> lines;
+    std::vector<SolverMove> line;
+    std::function<void(const SolverModel&)> collect = [&](const SolverModel& m) {
+        if (m.IsOver()) {
+            lines.push_back(line);
+            return;
+        }
+        for (const SolverMove& move : m.LegalMoves()) {
+            SolverModel next = m;
+            next.ApplyMove(move);
+            line.push_back(move);
+            collect(next);
+            line.pop_back();
+        }
+    };
+    BuildGame(0);
+    ASSERT_TRUE(RunUntilPlaying());
+    const SolverModel start(Model().levelsData.at(0), true);
+    collect(start);
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_LE(lines.size(), 40u) << "a longer walk belongs in the solver's tests alone";
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<SolverMove>& moves = lines[i];
+        std::string name = "line";
+        for (const SolverMove& move : moves) name += " " + ToString(move);
+        SCOPED_TRACE(name);
+        // The level is built again for each line, as the restart key does.
+        if (i > 0) PressKey(Key::R);
+        ASSERT_TRUE(RunUntilPlaying());
+        ASSERT_TRUE(Settle());
+        SolverModel model = start;
+        for (const SolverMove& move : moves) {
+            if (move.IsDraw()) {
+                ASSERT_TRUE(DrawButton().activeInHierarchy());
+                ASSERT_EQ(*Controller().GetDeckTop()->tileData, model.Pile().back().colors);
+                ClickButton(*DrawButton().GetComponent<Button>());
+            } else {
+                TapTray(move.value);
+            }
+            model.ApplyMove(move);
+            ASSERT_TRUE(Settle());
+            ASSERT_EQ(Tutorial().tutorialIndex, model.TutorialIndex()) << "after " << ToString(move);
+            if (model.IsOver()) break;
+            EXPECT_EQ(*Docks()[0]->docksTileView->tileData, model.DockLists()[0]) << "after " << ToString(move);
+            EXPECT_EQ(DrawButton().activeInHierarchy(), model.DrawButtonShown(0)) << "after " << ToString(move);
+        }
+        EXPECT_EQ(Controller().currentState(), GameState::GameOver);
+        EXPECT_EQ(Logs().Count("Game Over! Won"), static_cast<int>(i) + 1);
+    }
 }
 
 TEST_F(TutorialPlayTest, TheDrawStepFadesInASecondLateWithAPulsingHand) {

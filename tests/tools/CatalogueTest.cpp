@@ -9,14 +9,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CakeUnlocks.h"
 #include "Data.h"
 #include "LevelValidation.h"
+#include "TutorialView.h"
 #include "solver/SolverModel.h"
 
 namespace fs = std::filesystem;
@@ -38,14 +42,6 @@ std::vector<fs::path> LevelFiles() {
         if (item.path().extension() == ".json") files.push_back(item.path());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-// The tray the tutorial's hint points at: the highest layer still on the table, first in file order.
-const SolverModel::TableTray* Hinted(const std::vector<SolverModel::TableTray>& trays) {
-    const SolverModel::TableTray* chosen = nullptr;
-    for (const auto& tray : trays)
-        if (tray.onTable && (chosen == nullptr || tray.level > chosen->level)) chosen = &tray;
-    return chosen;
 }
 
 const SolverModel::TableTray& TrayById(const std::vector<SolverModel::TableTray>& trays, int id) {
@@ -115,67 +111,190 @@ TEST(Catalogue, GeneratedLevelsUseEveryColourInWholeCakes) {
     }
 }
 
-// Level 0 follows the tutorial's script: a player who taps the tray the hint points at, and draws
-// when the fourth caption asks for it, sees each caption come true and wins.
-TEST(Catalogue, FirstLevelPlaysTheTutorialScript) {
-    const LevelData level = ReadLevelJson(ReadFile(LEVELS / "level_000.json"));
-    SolverModel m(level, true);
-    ASSERT_EQ(m.TutorialIndex(), 1);
-
-    // Step 0, "TAP TRAY TO MATCH 3 BLUE CAKES": the tray's slot 1 and the dock's slots 0 and 2.
-    auto trays = m.TableTrays();
-    const auto* hinted = Hinted(trays);
-    ASSERT_NE(hinted, nullptr);
-    EXPECT_TRUE(hinted->open);
-    EXPECT_EQ(hinted->colors[1], 0);
-    EXPECT_EQ(m.DockLists()[0][0], 0);
-    EXPECT_EQ(m.DockLists()[0][2], 0);
-    int id = hinted->id;
-    ASSERT_TRUE(m.ApplyMove(SolverMove::Tap(id)));
-    EXPECT_EQ(m.ComboCounter(), 1) << "the first play completes the blue cake";
-    EXPECT_EQ(TrayById(m.TableTrays(), id).colors[1], -1) << "and takes the lit blue slice";
-
-    // Step 1, "TAP TRAY TO MATCH 3 CHERRY CAKES": the tray's slots 1 and 2 and the dock's slot 0.
-    trays = m.TableTrays();
-    hinted = Hinted(trays);
-    ASSERT_NE(hinted, nullptr);
-    EXPECT_EQ(hinted->colors[1], 1);
-    EXPECT_EQ(hinted->colors[2], 1);
-    EXPECT_EQ(m.DockLists()[0][0], 1);
-    id = hinted->id;
-    ASSERT_TRUE(m.ApplyMove(SolverMove::Tap(id)));
-    const auto afterCherry = TrayById(m.TableTrays(), id).colors;
-    EXPECT_EQ(afterCherry[1], -1);
-    EXPECT_EQ(afterCherry[2], -1);
-
-    // Step 2, "GAME TRAY CLEARED\nPLAY ANY TRAY", lighting trays 29 and 30.
-    EXPECT_EQ(m.PlatesClearedCounter(), 1);
-    EXPECT_EQ(m.DockLists()[0], (ColorList{-1, -1, -1}));
-    EXPECT_TRUE(m.IsOpen(29));
-    EXPECT_TRUE(m.IsOpen(30));
-    trays = m.TableTrays();
-    ASSERT_TRUE(Hinted(trays)->id == 29 || Hinted(trays)->id == 30);
-    ASSERT_TRUE(m.ApplyMove(SolverMove::Tap(Hinted(trays)->id)));
-
-    // Step 3, "NO TRAY TO PLAY\nDRAW NEW CAKE": no tap is left, the draw button shows, and the hint
-    // rests on tray 29 or 30, whose rewrite of the pile's top tray then fits.
-    EXPECT_EQ(m.TutorialIndex(), 4);
-    EXPECT_EQ(m.LegalMoves(), std::vector<SolverMove>{SolverMove::Draw(0)});
-    trays = m.TableTrays();
-    ASSERT_TRUE(Hinted(trays)->id == 29 || Hinted(trays)->id == 30);
-    ASSERT_TRUE(m.ApplyMove(SolverMove::Draw(0)));
-
-    // Steps 4 to 7 only encourage; the hint-follower wins without another draw.
-    while (!m.IsOver()) {
-        trays = m.TableTrays();
-        hinted = Hinted(trays);
-        ASSERT_NE(hinted, nullptr);
-        ASSERT_TRUE(m.DockTaking(hinted->id).has_value())
-            << "the hinted tray " << hinted->id << " fits no dock";
-        ASSERT_TRUE(m.ApplyMove(SolverMove::Tap(hinted->id)));
+// The player starts with the base cakes and meets each other cake at its unlock level, where the
+// end screen has just shown it unlocking: no level shows a cake before its unlock, each unlock level
+// is where its cake first appears, and the levels before the first unlock show every base cake.
+TEST(Catalogue, EveryCakeIsABaseCakeOrComesAtItsUnlock) {
+    const auto files = LevelFiles();
+    std::map<int, int> firstSeen;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const LevelData level = ReadLevelJson(ReadFile(files[i]));
+        for (const auto* list : {&level.tiles, &level.deckTiles})
+            for (const auto& tray : *list)
+                for (int c : *tray.unitColors) {
+                    if (c == -1) continue;
+                    firstSeen.emplace(c, index);
+                    EXPECT_TRUE(CakeUnlocks::IsUnlocked(c, index))
+                        << files[i].filename() << ": tray " << tray.id << " holds colour " << c
+                        << ", which unlocks at level " << CakeUnlocks::UnlockLevel(c);
+                }
     }
-    EXPECT_TRUE(m.IsWon());
-    EXPECT_EQ(m.TutorialIndex(), 8);
+    for (int c = 0; c < CakeUnlocks::BASE_COLOURS; ++c) {
+        ASSERT_TRUE(firstSeen.count(c)) << "base colour " << c << " is on no level";
+        EXPECT_LT(firstSeen[c], CakeUnlocks::LEVELS.front()) << "base colour " << c << " first shows after an unlock";
+    }
+    for (std::size_t u = 0; u < CakeUnlocks::LEVELS.size(); ++u) {
+        const int colour = CakeUnlocks::COLOURS[u];
+        ASSERT_TRUE(firstSeen.count(colour)) << "colour " << colour << " never shows";
+        EXPECT_EQ(firstSeen[colour], CakeUnlocks::LEVELS[u]) << "colour " << colour << " first shows elsewhere";
+    }
+}
+
+// The first level while its tutorial runs, walked along every line of play the game allows: each
+// legal tap, and a draw wherever the draw button shows (the tutorial hides it after every move but
+// the one its fourth caption asks for). Wherever a caption shows, what it says must hold, and every
+// line must end in a win: a line that stalls would leave a new player with a hidden draw button.
+class FirstLevelWalk {
+public:
+    explicit FirstLevelWalk(const LevelData& firstLevel) : level(firstLevel) {}
+
+    void Run() {
+        const SolverModel start(level, true);
+        std::vector<SolverMove> line;
+        if (start.TutorialIndex() != 1) Fault(line, "the opening draw did not show the first caption");
+        CheckCaption(start, start, 0, line);
+        Walk(start, line);
+    }
+
+    int lines = 0;
+    std::set<int> stepsShown;
+    std::set<int> pointedAtDrawStep;
+    std::vector<std::string> faults;
+
+private:
+    void Fault(const std::vector<SolverMove>& line, const std::string& what) {
+        if (faults.size() >= 10) return;
+        std::string text = "after";
+        for (const SolverMove& move : line) text += " " + ToString(move) + ",";
+        faults.push_back(text + (line.empty() ? " the opening draw: " : " ") + what);
+    }
+
+    void Walk(const SolverModel& m, std::vector<SolverMove>& line) {
+        if (m.IsOver()) {
+            ++lines;
+            if (!m.IsWon()) Fault(line, "the level is lost");
+            return;
+        }
+        const std::vector<SolverMove> moves = m.LegalMoves();
+        if (moves.empty()) {
+            ++lines;
+            Fault(line, "no move is left and the level goes on");
+            return;
+        }
+        for (const SolverMove& move : moves) {
+            SolverModel next = m;
+            next.ApplyMove(move);
+            line.push_back(move);
+            if (next.TutorialIndex() > m.TutorialIndex()) CheckCaption(m, next, m.TutorialIndex(), line);
+            if (faults.size() < 10) Walk(next, line);
+            line.pop_back();
+        }
+    }
+
+    // The tray the hint points at: the highest layer still on the table, first in file order.
+    static std::optional<SolverModel::TableTray> Hinted(const SolverModel& m) {
+        std::optional<SolverModel::TableTray> chosen;
+        for (const auto& tray : m.TableTrays())
+            if (tray.onTable && (!chosen || tray.level > chosen->level)) chosen = tray;
+        return chosen;
+    }
+
+    static std::vector<SolverMove> Taps(const SolverModel& m) {
+        std::vector<SolverMove> taps;
+        for (const SolverMove& move : m.LegalMoves())
+            if (move.IsTap()) taps.push_back(move);
+        return taps;
+    }
+
+    // Caption `step` has just shown in state `m`, reached from `before`.
+    void CheckCaption(const SolverModel& before, const SolverModel& m, int step, const std::vector<SolverMove>& line) {
+        stepsShown.insert(step);
+        const auto hinted = Hinted(m);
+        if (!hinted) return Fault(line, "a caption shows with no tray to point at");
+        const ColorList& dock = m.DockLists().at(0);
+        const std::string caption = "caption " + std::to_string(step) + ": ";
+        if (step == 0 || step == 1) {
+            // "TAP TRAY TO MATCH 3 BLUE CAKES" lights the tray's slot 1 and the dock's slots 0 and 2;
+            // "TAP TRAY TO MATCH 3 CHERRY CAKES" the tray's slots 1 and 2 and the dock's slot 0. The lit
+            // tray is the only one that can be played, and playing it bursts the lit cakes.
+            const int colour = step == 0 ? 0 : 1;
+            const std::vector<std::size_t> traySlots = step == 0 ? std::vector<std::size_t>{1} : std::vector<std::size_t>{1, 2};
+            const std::vector<std::size_t> dockSlots = step == 0 ? std::vector<std::size_t>{0, 2} : std::vector<std::size_t>{0};
+            for (std::size_t s : traySlots)
+                if (hinted->colors.at(s) != colour) Fault(line, caption + "a lit cake of the tray has another colour");
+            for (std::size_t s : dockSlots)
+                if (dock.size() != 3 || dock.at(s) != colour) Fault(line, caption + "a lit cake of the dock has another colour");
+            if (m.LegalMoves() != std::vector<SolverMove>{SolverMove::Tap(hinted->id)})
+                return Fault(line, caption + "another move than the lit tray is open to the player");
+            SolverModel played = m;
+            played.ApplyMove(SolverMove::Tap(hinted->id));
+            const ColorList left = TrayById(played.TableTrays(), hinted->id).colors;
+            for (std::size_t s : traySlots)
+                if (left.at(s) != -1) Fault(line, caption + "the lit cakes of the tray do not burst");
+            const ColorList& dockAfter = played.DockLists().at(0);
+            if (std::count(dockAfter.begin(), dockAfter.end(), colour) != 0)
+                Fault(line, caption + "the lit cakes of the dock do not burst");
+            // "GAME TRAY CLEARED" comes next.
+            if (step == 1 && dockAfter != ColorList{-1, -1, -1}) Fault(line, caption + "the dock is not cleared");
+        } else if (step == 2) {
+            // "GAME TRAY CLEARED\nPLAY ANY TRAY" lights trays 29 and 30.
+            if (dock != ColorList{-1, -1, -1}) Fault(line, caption + "the dock is not cleared");
+            if (m.PlatesClearedCounter() != before.PlatesClearedCounter() + 1) Fault(line, caption + "no plate was cleared");
+            for (int id : {TutorialView::SCRIPT_TRAY_A, TutorialView::SCRIPT_TRAY_B})
+                if (!m.IsOpen(id)) Fault(line, caption + "tray " + std::to_string(id) + " cannot be played");
+        } else if (step == 3) {
+            // "NO TRAY TO PLAY\nDRAW NEW CAKE": the draw is the only move, and the tray it draws, as the
+            // game's script rewrites it, holds only cakes of colours still on the table.
+            if (m.LegalMoves() != std::vector<SolverMove>{SolverMove::Draw(0)})
+                Fault(line, caption + "the draw is not the only move");
+            pointedAtDrawStep.insert(hinted->id);
+            if (m.Pile().empty()) return Fault(line, caption + "the deck is empty");
+            const SolverModel::DeckTray& top = m.Pile().back();
+            const auto file = std::find_if(level.deckTiles.begin(), level.deckTiles.end(),
+                                           [&](const TileData& tray) { return tray.id == top.id; });
+            if (file == level.deckTiles.end()) return Fault(line, caption + "the deck's top tray is not the file's");
+            ColorList rewritten = *file->unitColors;
+            TutorialView::SetDrawStepColours(hinted->id, rewritten);
+            if (top.colors != rewritten) Fault(line, caption + "the solver's rewrite differs from the game's");
+            std::set<int> onTable;
+            for (const auto& tray : m.TableTrays())
+                if (tray.onTable)
+                    for (int c : tray.colors)
+                        if (c != -1) onTable.insert(c);
+            for (int c : top.colors)
+                if (c != -1 && onTable.count(c) == 0)
+                    Fault(line, caption + "the drawn tray holds colour " + std::to_string(c) + ", which the table has not");
+        } else if (step == 4) {
+            // "GREAT\nMATCH 3 CAKES": every tray that can be played now makes a match.
+            const std::vector<SolverMove> taps = Taps(m);
+            if (taps.empty()) Fault(line, caption + "no tray can be played");
+            for (const SolverMove& tap : taps) {
+                SolverModel played = m;
+                played.ApplyMove(tap);
+                if (played.ComboCounter() <= m.ComboCounter()) Fault(line, caption + ToString(tap) + " matches nothing");
+            }
+        } else if (Taps(m).empty()) {
+            // "NICE\nKEEP GOING", "CLEAR THE TABLE\nTO COMPLETE THE LEVEL".
+            Fault(line, caption + "no tray can be played");
+        }
+    }
+
+    const LevelData& level;
+};
+
+TEST(Catalogue, EveryLineOfTheFirstLevelKeepsTheTutorialsWord) {
+    const LevelData level = ReadLevelJson(ReadFile(LEVELS / "level_000.json"));
+    FirstLevelWalk walk(level);
+    walk.Run();
+    for (const std::string& fault : walk.faults) ADD_FAILURE() << fault;
+    // Captions 6 and 7 say the same; the first level is short enough to end after caption 6.
+    for (int step = 0; step <= 6; ++step) EXPECT_EQ(walk.stepsShown.count(step), 1u) << "caption " << step << " never shows";
+    // Tray 29's rewrite would deal a cake of colour 3, which the first level does not have.
+    EXPECT_EQ(walk.pointedAtDrawStep.count(TutorialView::SCRIPT_TRAY_A), 0u);
+    std::cout << "[          ] " << walk.lines << " lines of play, the draw step pointing at";
+    for (int id : walk.pointedAtDrawStep) std::cout << " " << id;
+    std::cout << "\n";
 }
 
 TEST(Catalogue, ReadmeTableIsCurrent) {
