@@ -84,7 +84,7 @@ std::vector<int> CakesFor(int index, int colours) {
         cakes.push_back(have.back());
         have.pop_back();
     }
-    const std::size_t offset = static_cast<std::size_t>(index - FIRST_GENERATED) % have.size();
+    const std::size_t offset = static_cast<std::size_t>(index) % have.size();
     for (std::size_t i = 0; cakes.size() < static_cast<std::size_t>(colours); ++i)
         cakes.push_back(have[(offset + i) % have.size()]);
     std::sort(cakes.begin(), cakes.end());
