@@ -107,10 +107,11 @@ TEST(AppPaths, DefaultDataFolderFollowsTheXdgRules) {
 // what it is: never blocked on a FIFO, never reading the zero device or a runaway file.
 TEST(LevelFolder, ANameThatIsNoFileIsNamedForWhatItIs) {
     const fs::path source = Folder("small") / "level_000.json";
+    const std::string tooLarge = "more than the " + std::to_string(MAX_LEVEL_FILE_BYTES) + " allowed";
     const struct {
         const char* name;
         std::function<void(const fs::path&)> plant;  // makes level_001.json
-        const char* mustMention;
+        std::string mustMention;
     } cases[] = {
         {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "level_001.json is a FIFO"},
         {"zero device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
@@ -124,7 +125,7 @@ TEST(LevelFolder, ANameThatIsNoFileIsNamedForWhatItIs) {
              fs::copy_file(source, p);
              fs::resize_file(p, MAX_LEVEL_FILE_BYTES + 1);
          },
-         "more than the 4194304 allowed"},
+         tooLarge},
     };
     for (const auto& c : cases) {
         std::string pattern = (fs::temp_directory_path() / "cakedock-levels-XXXXXX").string();

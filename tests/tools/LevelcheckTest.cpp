@@ -235,16 +235,17 @@ TEST(Levelcheck, NamesWhatStandsInPlaceOfALevelFile) {
     const fs::path withZero = folderWith("with_zero");
     fs::create_symlink("/dev/zero", withZero / "level_001.json");
 
+    const std::string tooLarge = "bytes, more than the " + std::to_string(MAX_LEVEL_FILE_BYTES) + " allowed";
     const struct {
         fs::path path;
-        const char* says;
+        std::string says;
     } cases[] = {
         {dir / "fifo.json", "is a FIFO (named pipe), not a file"},
         {dir / "zero.json", "is a symbolic link to a device, not a file"},
         {dir / "dangling.json", "is a dangling symbolic link"},
         {dir / "loop.json", "is a symbolic link loop"},
         {dir / "folder.json", ": no level files"},  // a folder is read as a catalogue
-        {dir / "big.json", "bytes, more than the 4194304 allowed"},
+        {dir / "big.json", tooLarge},
         {withLoop, "level_001.json: is a symbolic link loop, not a level file"},
         {withFifo, "level_001.json: is a FIFO (named pipe), not a level file"},
         {withFolder, "level_001.json: is a folder, not a level file"},
