@@ -11,7 +11,7 @@ namespace {
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// The kind of a file that is not a regular one or a folder.
+// What kind of thing a file's mode names.
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
@@ -26,6 +26,10 @@ bool IsLink(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+std::string NotAFile(const std::filesystem::path& path, mode_t mode) {
+    return std::string("is ") + (IsLink(path) ? "a symbolic link to " : "") + KindOf(mode);
+}
+
 }  // namespace
 
 std::string DescribeOpenError(const std::filesystem::path& path, int error) {
@@ -35,7 +39,7 @@ std::string DescribeOpenError(const std::filesystem::path& path, int error) {
         case ELOOP:
             return "is a symbolic link loop";
         case EACCES:
-            return "cannot be read (permission denied, on it or on a folder on its way)";
+            return "cannot be opened (permission denied, on it or on a folder on its way)";
         case ENOTDIR:
             return "does not exist (a part of its path is not a folder)";
         case EISDIR:
@@ -46,14 +50,6 @@ std::string DescribeOpenError(const std::filesystem::path& path, int error) {
             return "cannot be opened (" + ErrnoText(error) + ")";
     }
 }
-
-namespace {
-
-std::string NotAFile(const std::filesystem::path& path, mode_t mode) {
-    return std::string("is ") + (IsLink(path) ? "a symbolic link to " : "") + KindOf(mode);
-}
-
-}  // namespace
 
 std::string DescribeNonFile(const std::filesystem::path& path) {
     struct stat st {};

@@ -219,7 +219,7 @@ TEST_F(ReliabilityCommandLineTest, LevelFilesTheGameMayNotReadEndInOneMessage) {
         std::string mustMention;
     } cases[] = {
         {closedFolder, "cannot read the levels folder \"" + closedFolder.string() + "\""},
-        {closedFile, "the level file \"" + (closedFile / "level_001.json").string() + "\" cannot be read"},
+        {closedFile, "the level file \"" + (closedFile / "level_001.json").string() + "\" cannot be opened (permission denied"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.string());
