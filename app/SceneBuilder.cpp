@@ -34,7 +34,6 @@ namespace {
 // Tweens running at once at the busiest moment, a level's fly-in (two per table tray) over the HUD's.
 constexpr std::size_t kTweenRoom = 256;
 
-
 void BuildCamera(Scene& scene) {
     GameObject* object = GameObject::Create("Main Camera");
     object->tag = Camera::kMainCameraTag;

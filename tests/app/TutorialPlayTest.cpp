@@ -146,8 +146,8 @@ TEST_F(TutorialPlayTest, TheFirstLevelIsWonByFollowingTheTutorial) {
 
 // Every line of play that the first level allows while its tutorial runs (the solver's model lists
 // them; they are few, since the first captions leave one tray to play), carried out on the real
-// scene: after each move the game has shown the step the model expects, on the tray the model
-// points at, and the draw step deals the tray the model deals.
+// scene: after each move the game has shown the step the model expects, its dock and draw button
+// stand as the model's, and the draw step deals the tray the model deals.
 TEST_F(TutorialPlayTest, EveryLineOfTheFirstLevelPlaysItsStepsAsTheSolverDoes) {
     std::vector<std::vector<SolverMove>> lines;
     std::vector<SolverMove> line;
