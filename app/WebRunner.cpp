@@ -111,6 +111,12 @@ Json CssBox(const Camera& camera, const BoxCollider& box, float ratio) {
             {"bottom", (height - low.y) / ratio}};
 }
 
+// The probe's answer as text, kept until the next call.
+const char* Reply(Page& page, const Json& out) {
+    page.reply = out.dump();
+    return page.reply.c_str();
+}
+
 class WebRunner : public Backend {
 public:
     bool Open(const AppOptions& options, std::string& error) override {
@@ -192,8 +198,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
         const float alpha = group ? group->alpha : 1.f;
         out["caption"] = alpha > 0.01f ? tutorial->tutorialCaption->text : "";
     }
-    page.reply = out.dump();
-    return page.reply.c_str();
+    return Reply(page, out);
 }
 
 // Where a press plays this tray now (CSS pixels), or null when other trays hide all of it.
@@ -205,8 +210,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_tray_point(int id) {
     if (view && *view) {
         if (const std::optional<Vec2> point = TapPointOf(**view)) out = CssPoint(*point, page.backend.PixelRatio());
     }
-    page.reply = out.dump();
-    return page.reply.c_str();
+    return Reply(page, out);
 }
 
 // Where a press reaches dock `dock`'s draw button now (CSS pixels), or null.
@@ -222,8 +226,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_draw_point(int dock) {
             if (const std::optional<Vec2> point = PressPointOf(*button)) out = CssPoint(*point, page.backend.PixelRatio());
         }
     }
-    page.reply = out.dump();
-    return page.reply.c_str();
+    return Reply(page, out);
 }
 
 // A winning line for the level in play, from its start: [{"tap": id} | {"draw": dock}, ...]; empty
@@ -239,8 +242,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_plan() {
         const SolveResult result = Solve(record, controller->showingTutorial);
         for (const SolverMove& move : result.moves) out.push_back({{move.IsTap() ? "tap" : "draw", move.value}});
     }
-    page.reply = out.dump();
-    return page.reply.c_str();
+    return Reply(page, out);
 }
 
 #endif
