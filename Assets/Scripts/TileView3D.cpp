@@ -47,7 +47,8 @@ void Tile3DView::TileClicked() {
 
 void Tile3DView::UpdateVisuals(bool isCreate) {
     // Table trays are all made covered; the builder opens the free ones once they have landed.
-    if (tileCover) tileCover->SetActive(isBlocked || isCreate);
+    const bool lidOn = tileCover && (isBlocked || isCreate);
+    if (tileCover) tileCover->SetActive(lidOn);
 
     assert((!tileData || tileData->size() >= tilesContents.size()) &&
            "Tile3DView::UpdateVisuals: the colour list is shorter than the tray's row of slots");
@@ -62,10 +63,11 @@ void Tile3DView::UpdateVisuals(bool isCreate) {
         // A slot past the end of a short list has no colour to show: it stays empty rather than
         // reading beyond the list.
         const int color = i < tileData->size() ? (*tileData)[i] : EMPTY_SLOT;
-        cell->SetEnableDisableImage(color != EMPTY_SLOT);
         const Prefab* cake = (color != EMPTY_SLOT && model) ? model->GetContentItemForIndex(color) : nullptr;
         cell->SetTileTemplate(cake);
         cell->SetTileValue(color);
+        // A fresh model shows; one under the lid waits for the lid to open.
+        cell->SetEnableDisableImage(color != EMPTY_SLOT && !lidOn);
     }
 }
 
@@ -79,17 +81,28 @@ void Tile3DView::SetBlockedState(bool blocked, float startDelay) {
     isBlocked = blocked;
 }
 
+void Tile3DView::ShowCakes(bool show) {
+    for (const Ref<TileItem3DView>& cell : tilesContents)
+        if (cell) cell->SetEnableDisableImage(show && !cell->IsEmpty());
+}
+
 void Tile3DView::PlayTileOpenAnimation(float startDelay) {
     GameObject* cover = tileCover.Get();
-    if (!cover) return;
+    if (!cover) {
+        ShowCakes(true);
+        return;
+    }
     Transform& lid = cover->transform();
     const float z0 = lid.localPosition.z;
 
     if (coverMaterial)
         // The tween keeps the material alive, so the fade ends even if the lid dies first.
         Tweens::AlphaOfShared(coverMaterial, &coverMaterial->color, 0.f, 0.5f).SetDelay(startDelay);
-    // The sound comes when the lid starts to move, not when the opening is asked for.
-    Tweens::LocalRotate(lid, {-30.f, 0.f, 0.f}, 0.5f).SetDelay(startDelay).OnStart([] {
+    // The sound comes when the lid starts to move, not when the opening is asked for; so do the
+    // cakes under it.
+    Ref<Tile3DView> self(this);
+    Tweens::LocalRotate(lid, {-30.f, 0.f, 0.f}, 0.5f).SetDelay(startDelay).OnStart([self] {
+        if (self) self->ShowCakes(true);
         if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayTileOpens();
     });
     Ref<GameObject> coverRef(cover);

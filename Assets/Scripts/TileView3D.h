@@ -46,6 +46,9 @@ public:
     bool IsTileEmpty() const;
     void SetBlockedState(bool blocked, float startDelay);
     void PlayTileOpenAnimation(float startDelay);
+    // A tray under its lid shows no cake: not a topping over the dome, not a colour through it.
+    // The cakes come out when the lid starts to open.
+    void ShowCakes(bool show);
     std::vector<Ref<TileItem3DView>> GetFullTileItems() const;
     void DoInAnimation(Vec3 startPosition, Quat startRotation, Vec3 finalPosition, float animTime,
                        float animStartDelay);

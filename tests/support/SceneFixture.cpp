@@ -169,10 +169,15 @@ void SceneTest::ExpectShowsItsColours(const Tile3DView& tray, const std::string&
         const TileItem3DView* slot = tray.tilesContents[i].Get();
         ASSERT_NE(slot, nullptr) << what << " slot " << i;
         EXPECT_EQ(slot->tileValue, colours[i]) << what << " slot " << i;
+        // A tray under its lid holds its cakes unseen.
+        const bool lidOn = tray.tileCover && tray.tileCover->activeSelf();
         std::vector<std::string> cakes;
-        for (const Transform* child : slot->transform().Children())
-            if (child->gameObject().activeSelf() && !child->gameObject().IsMarkedForDestroy())
-                cakes.push_back(child->gameObject().name);
+        for (const Transform* child : slot->transform().Children()) {
+            if (child->gameObject().IsMarkedForDestroy()) continue;
+            cakes.push_back(child->gameObject().name);
+            EXPECT_EQ(child->gameObject().activeSelf(), !lidOn)
+                << what << " slot " << i << (lidOn ? ": a cake shows under the lid" : ": a cake is hidden without a lid");
+        }
         std::vector<std::string> want;
         if (colours[i] != -1) want.push_back("Cake_" + std::string(Palette::Style(colours[i]).name));
         EXPECT_EQ(cakes, want) << what << " slot " << i;

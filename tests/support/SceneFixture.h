@@ -74,7 +74,8 @@ protected:
     void PressKey(Key key);
     // Steps `seconds` of game time, calling `eachFrame` after every frame.
     void StepFor(float seconds, const std::function<void()>& eachFrame = {});
-    // Every slot shows its tray's colour list: its value, and one cake model of that colour.
+    // Every slot shows its tray's colour list: its value, and one cake model of that colour, shown
+    // unless the tray wears its lid.
     static void ExpectShowsItsColours(const Tile3DView& tray, const std::string& what);
 
     // Every log line written since the test began.
