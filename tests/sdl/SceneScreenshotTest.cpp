@@ -66,8 +66,12 @@ TEST_F(SceneScreenshotTest, TheFirstLevelsTraysAreDrawnWhereTheyStand) {
     scene3d.Collect();
     std::set<const Mesh*> meshes;
     for (const MeshRenderer* r : scene3d.meshes) meshes.insert(r->mesh.get());
-    EXPECT_LE(stats.drawCalls - stats.canvasRanges, 2 * static_cast<int>(meshes.size()) + (stats.edgesSmoothed ? 3 : 2))
-        << stats.opaqueRenderers << " opaque renderers, " << meshes.size() << " meshes";
+    // Sprites are batched in their drawing order, a range per run of one picture: at most one
+    // each, however few; particles one draw each.
+    const int others = static_cast<int>(scene3d.sprites.size() + scene3d.particles.size()) + (stats.edgesSmoothed ? 1 : 0);
+    EXPECT_LE(stats.drawCalls - stats.canvasRanges, 2 * static_cast<int>(meshes.size()) + others)
+        << stats.opaqueRenderers << " opaque renderers, " << meshes.size() << " meshes, " << scene3d.sprites.size()
+        << " sprites";
 }
 
 // The end screen's sparkles fly out from behind the unlock picture: where the picture's plate is,
