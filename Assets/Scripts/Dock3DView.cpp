@@ -131,7 +131,7 @@ void Dock3DView::UpdateDockTileModelOnly(SharedColorList dockEndData) {
 void Dock3DView::SetCurrentDockTileData(SharedColorList dockEndData) {
     Tile3DView* tile = RequireDockTile(docksTileView);
     if (!tile) return;
-    // Each slot's own model goes even if it is parked in a resolve area right now.
+    // Each slot's own model goes, but one parked in a burst stays there until the burst ends.
     for (const Ref<TileItem3DView>& cell : tile->tilesContents)
         if (cell) cell->ResetTileItem(nullptr);
     tile->InitTile(-1, -1, std::move(dockEndData), false, false);

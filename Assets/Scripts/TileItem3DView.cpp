@@ -13,8 +13,14 @@ void TileItem3DView::InitTileItemView(int childIndex) {
 
 void TileItem3DView::ResetTileItem(Transform* newParent) {
     transform().localPosition = tileItemStartLocalPosition;
-    // The model this slot made may hang in a dock's resolve area by now; it goes wherever it is.
-    if (GameObject* model = itemObject.Get()) DestroyImmediate(model);
+    // A model of this slot that a dock has parked in a burst stays there: the burst shows the whole
+    // cake to its end and removes it then. One still under the slot goes now.
+    if (GameObject* model = itemObject.Get()) {
+        if (model->transform().parent() == &transform())
+            DestroyImmediate(model);
+        else
+            itemObject = nullptr;
+    }
     if (newParent) transform().SetParent(newParent, true);
     transform().SetSiblingIndex(originalChildIndex);
 }

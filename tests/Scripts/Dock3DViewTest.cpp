@@ -226,13 +226,16 @@ TEST_F(DockViewTest, ARemainingCakeSettlesIntoItsDockSlotAndCallsBack) {
 TEST_F(DockViewTest, RefreshingTheDockTrayRedrawsItFromTheListAsAnUnnamedTray) {
     Dock3DView& dock = DockHolding(Colours({0, 1, 2}));
     Tile3DView& tray = *dock.GetDockTile();
-    // A cake of the dock tray parked in a resolve area still goes with the refresh.
+    // A cake of the dock tray parked in a resolve area stays there through the refresh: the burst
+    // shows it whole and removes it when it has played.
     Ref<GameObject> parked = SlotOf(tray, 1).itemObject;
+    Ref<GameObject> own = SlotOf(tray, 0).itemObject;
     dock.MoveToTileResolveAnimationArea(3, SlotOf(tray, 1), 0, 0.35f, 0.f, true, false);
 
     auto emptied = Colours({-1, -1, -1});
     dock.SetCurrentDockTileData(emptied);
-    EXPECT_FALSE(parked);
+    EXPECT_TRUE(parked);
+    EXPECT_FALSE(own) << "a cake still in its slot goes at once";
     EXPECT_EQ(tray.tileID, -1);
     EXPECT_EQ(tray.tileLevel, -1);
     EXPECT_EQ(tray.tileData, emptied);

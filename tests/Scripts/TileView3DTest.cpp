@@ -237,7 +237,7 @@ TEST_F(TrayViewTest, GivingASlotACakeClearsWhatADockMovedInButGivingItNoneDoesNo
     EXPECT_EQ(CakeUnder(slot)->name, "Cake1");
 }
 
-TEST_F(TrayViewTest, ResettingASlotRestoresItsPlaceAndOrderAndDropsItsOwnCakeWhereverItHangs) {
+TEST_F(TrayViewTest, ResettingASlotRestoresItsPlaceAndOrderAndLetsAParkedCakeGo) {
     Tile3DView& tray = MakeTray(Colours({0, 1, 2}));
     TileItem3DView& slot = SlotOf(tray, 1);
     GameObject* area = GameObject::Create("ParkingArea");
@@ -247,7 +247,10 @@ TEST_F(TrayViewTest, ResettingASlotRestoresItsPlaceAndOrderAndDropsItsOwnCakeWhe
     slot.transform().SetAsLastSibling();
 
     slot.ResetTileItem(nullptr);
-    EXPECT_FALSE(cake) << "the slot's own cake goes at once, even from another area";
+    // A cake parked elsewhere (a burst) stays there; the slot no longer calls it its own.
+    EXPECT_TRUE(cake) << "a parked cake stays where it was parked";
+    EXPECT_EQ(cake->transform().parent(), &area->transform());
+    EXPECT_FALSE(slot.itemObject);
     EXPECT_EQ(slot.transform().parent(), tray.tilesItemsHolder.Get());
     EXPECT_EQ(slot.transform().localPosition, Vec3(SlotX(1), 0.f, -0.1f));
     EXPECT_EQ(slot.transform().GetSiblingIndex(), 1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "EffectView.h"
 #include "GameManager.h"
 #include "PlatesCollectionView.h"
+#include "ResolveEffectView.h"
 #include "TileItem3DView.h"
 #include "TileView3D.h"
 #include "UIManager.h"
@@ -381,6 +383,44 @@ TEST_F(PlayTileTest, DrawButtonsShowWhileTheDeckHoldsTrays) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Controller().currentState(), GameState::Playing);
     EXPECT_FALSE(ButtonShown(0)) << "an empty deck shows no button after a play";
+}
+
+// The burst shows whole cakes to its end: the dock's own matched slice stays in it while the dock
+// tray is refreshed from its new colours, and goes when the burst has played.
+TEST_F(PlayTileTest, TheBurstShowsTheWholeCakeToItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(StartScenario("one_set"));
+    // The slices parked in each claimed effect of dock 0, as many as it held at most.
+    std::map<const ResolveEffectView*, int> most;
+    const auto parked = [](const ResolveEffectView& effect) {
+        int slices = 0;
+        for (const Ref<Transform>& area : {effect.tileResolveAnimationAreaDockTile, effect.tileResolveAnimationAreaIncomingTile})
+            if (area)
+                for (const Transform* child : area->Children())
+                    if (!child->gameObject().IsMarkedForDestroy()) ++slices;
+        return slices;
+    };
+    int burstFrames = 0;
+    TapTray(kPlayed);
+    StepFor(3.f, [&] {
+        for (const Ref<ResolveEffectView>& ref : Dock(0).resolveEffects) {
+            const ResolveEffectView* effect = ref.Get();
+            if (!effect || effect->resolvedTileID == -1) continue;
+            const int now = parked(*effect);
+            int& seen = most[effect];
+            seen = std::max(seen, now);
+            if (seen == 3) {
+                ++burstFrames;
+                EXPECT_EQ(now, 3) << "a slice left the burst before its end";
+            }
+        }
+    });
+    ASSERT_EQ(most.size(), 1u) << "one set, one burst";
+    EXPECT_EQ(most.begin()->second, 3) << "the set gathers three slices, the dock's own included";
+    EXPECT_GT(burstFrames, 20) << "the whole cake shows through the burst";
+    // Once it has played, the burst leaves nothing behind.
+    for (const Ref<ResolveEffectView>& ref : Dock(0).resolveEffects) EXPECT_EQ(parked(*ref), 0);
+    EXPECT_EQ(DockColours(0), (ColorList{1, 2, 2}));
+    ExpectShowsItsColours(*Dock(0).docksTileView, "dock tray");
 }
 
 }  // namespace
