@@ -52,6 +52,8 @@ SceneFramer::Basis SceneFramer::Current() const {
 
 void SceneFramer::Fit() {
     const BoardFraming::ScreenSpace space = Space();
+    hudRects = space.hud;
+    hudChecks = kHudCheckFrames;
     counterLayout = BoardFraming::LayOutCounter(numDocks, deckTrays, space);
     playArea = BoardFraming::PlayArea(space, counterLayout.bounds);
     const BoardFraming::CameraFit fit = BoardFraming::FitTrays(trayCentres, playArea, space.size);
@@ -91,7 +93,15 @@ void SceneFramer::Update() {
     // The controller refits the camera by the screen's aspect on a resize, and its canvas match
     // may change after this framer heard of the resize: whatever changed last, the level's own
     // framing wins before the frame is drawn.
-    if (framed && !(Current() == basis)) Refit();
+    if (!framed) return;
+    if (!(Current() == basis)) {
+        Refit();
+    } else if (hudChecks > 0) {
+        // A HUD that keeps moving (an animated button) is followed for these frames only.
+        const int left = hudChecks - 1;
+        if (HudScreenRects(hud, controller && controller->showingTutorial) != hudRects) Refit();
+        hudChecks = left;
+    }
 }
 
 void SceneFramer::OnDestroy() {

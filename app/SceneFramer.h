@@ -58,6 +58,12 @@ private:
     int numDocks = 0;
     int deckTrays = 0;
     Basis basis;
+    // The HUD lays itself out again when the canvas changes size, in its own update, which may
+    // come after this framer's: for a few frames after a change the HUD's rectangles are compared
+    // with those the framing was made for.
+    std::vector<Rect> hudRects;
+    int hudChecks = 0;
+    static constexpr int kHudCheckFrames = 3;
     Rect playArea;
     BoardFraming::CounterLayout counterLayout;
     BoardFraming::CounterPlaces counter;

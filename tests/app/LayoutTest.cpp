@@ -18,6 +18,7 @@
 #include "TileView3D.h"
 #include "TutorialView.h"
 #include "UIManager.h"
+#include "app/HudArea.h"
 #include "app/SceneFramer.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -188,9 +189,12 @@ TEST_F(SceneTest, AResizeRefitsTheLevelInPlay) {
     ASSERT_TRUE(RunUntilPlaying());
     const float portraitSize = scene.camera->orthographicSize;
     Screen::SetSize(1280, 720);
-    Step();
+    // The HUD lays itself out again in its own update: a few frames see both settle.
+    for (int i = 0; i < 3; ++i) Step();
     EXPECT_NE(scene.camera->orthographicSize, portraitSize);
     const Rect play = scene.framer->LastPlayArea();
+    for (const Rect& hud : HudScreenRects(scene.hud, false))
+        EXPECT_FALSE(Overlap(play, hud)) << "the play area " << Text(play) << " under the HUD at " << Text(hud);
     EXPECT_GT(play.width(), 1000.f) << "the play area follows the screen";
     for (const auto& [id, view] : Controller().TileViewsDict()) {
         const Vec2 at = ScreenPointOf(view->transform().position());
