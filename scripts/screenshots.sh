@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots in docs/screenshots/: a level just built, a burst in progress and
-# the end screen after a win, each 540 x 960, drawn off screen (no display, no sound card needed).
+# Makes the README's screenshots in docs/screenshots/: a level just built, a burst in progress, the
+# end screen after a win, a level with two docks and the first level's tutorial caption, each at a
+# phone's 1170 x 2532 (a 390 x 844 screen at 3x), drawn off screen (no display, no sound card needed).
 # Installs what is missing and builds the release preset's cakedock first; CAKEDOCK=path/to/cakedock
 # uses that program instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/docs/screenshots"
-# The pictures show level 16 (index 15): two layers of trays, lids, a tray in the dock.
+# Most pictures show level 16 (index 15): two layers of trays, lids, a tray in the dock.
 level=15
+size=1170x2532
 
 if [[ -z "${CAKEDOCK:-}" ]]; then
   source "$root/scripts/ensure-deps.sh"
@@ -26,10 +28,14 @@ mkdir -p "$out"
 shoot() {
   local file="$1"
   shift
-  SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$CAKEDOCK" --screenshot "$out/$file" --size 540x960 \
-    --level "$level" --levels "$root/levels" --data-dir "$data" --mute "$@"
+  SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$CAKEDOCK" --screenshot "$out/$file" --size "$size" \
+    --levels "$root/levels" --data-dir "$data" --mute "$@"
   echo "wrote docs/screenshots/$file"
 }
-shoot level.png
-shoot burst.png --screenshot-script burst
-shoot win.png --screenshot-script win
+shoot level.png --level "$level"
+shoot burst.png --level "$level" --screenshot-script burst
+shoot win.png --level "$level" --screenshot-script win
+# Level 39 (index 38): four layers and two docks.
+shoot docks.png --level 38
+# The first level once its tutorial caption has faded in.
+shoot tutorial.png --level 0 --at 4
