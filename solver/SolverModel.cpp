@@ -254,7 +254,12 @@ bool SolverModel::ApplyTap(int trayIndex) {
 void SolverModel::ApplyDraw(int dockIndex) {
     comboCounter = 0;
     std::fill(drawButtons.begin(), drawButtons.end(), std::uint8_t{0});
-    if (pile.empty()) return;
+    // Nothing to draw (only the opening draw of a level without a deck gets here): the end of the
+    // level is still tested, so a level whose table is empty from the start is won at once.
+    if (pile.empty()) {
+        CheckGameOver();
+        return;
+    }
     if (deckListLength > 0) --deckListLength;
     docks[static_cast<std::size_t>(dockIndex)] = std::move(pile.back().colors);
     pile.pop_back();

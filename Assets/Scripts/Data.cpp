@@ -460,6 +460,9 @@ LevelFormatError::LevelFormatError(const std::string& message, int lineNumber, i
     : std::runtime_error(PlaceText(lineNumber, columnNumber, message)), line(lineNumber), column(columnNumber) {}
 
 LevelData ReadLevelJson(std::string_view text) {
+    if (text.size() > MAX_LEVEL_FILE_BYTES)
+        throw LevelFormatError("the text is " + std::to_string(text.size()) + " bytes, more than the " +
+                               std::to_string(MAX_LEVEL_FILE_BYTES) + " (" + std::to_string(MAX_LEVEL_FILE_BYTES >> 20U) + " MiB) a level file may hold");
     const Json root = ParseDocument(text);
     if (!root.is_object()) throw LevelFormatError("a level must be a JSON object, not " + Describe(root));
     LevelData level;

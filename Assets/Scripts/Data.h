@@ -120,7 +120,8 @@ inline constexpr std::size_t MAX_LEVEL_FILE_BYTES = 4u * 1024u * 1024u;
 //   - "position" and "rotation" must be objects of numbers that fit a float;
 //   - "multiDockEnabled" must be true or false;
 //   - "tiles" and "deckTiles" must be arrays of objects, "unitColors" an array;
-//   - null is a wrong type everywhere, not a missing member.
+//   - null is a wrong type everywhere, not a missing member;
+//   - a text longer than MAX_LEVEL_FILE_BYTES is refused unread.
 // Nothing here checks the level's rules (colour counts, unique ids...): see LevelValidation.h.
 LevelData ReadLevelJson(std::string_view text);
 

@@ -581,6 +581,8 @@ Task<> GameManager::DrawCardIntoDock(int dockIndex) {
     if (!currDeckView || currDeckView->PileCount() == 0) {
         Log::Debug("No more cards in the deck to draw.");
         SetState(stateBefore);
+        // As after any draw, the end is tested: a table that is empty from the start is won.
+        CheckGameOver(false);
         co_return;
     }
     std::vector<TileData>& deck = currLevelData->deckTiles;

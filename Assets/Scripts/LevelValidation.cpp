@@ -17,14 +17,29 @@ std::string TrayName(const TileData& tray, const char* listName, std::size_t ind
     return "tray " + std::to_string(tray.id) + " (" + listName + "[" + std::to_string(index) + "])";
 }
 
+// "numDocks is 0, must be 1 to 4" when `value` lies outside [low, high].
+void CheckRange(std::vector<std::string>& errors, const char* name, int value, int low, int high,
+                const std::string& why = "") {
+    if (value >= low && value <= high) return;
+    errors.push_back(std::string(name) + " is " + std::to_string(value) + ", must be " + std::to_string(low) + " to " +
+                     std::to_string(high) + why);
+}
+
 struct Checker {
     const LevelData& level;
     int styleColorCount;
     std::vector<std::string> errors;
     // id -> where it was first seen, e.g. "tiles[2]"
     std::unordered_map<int, std::string> seenIds;
+    bool gridValid = false;
+    bool layersValid = false;
 
-    void CheckTrays(const std::vector<TileData>& trays, const char* listName) {
+    void CheckTrays(const std::vector<TileData>& trays, const char* listName, bool onTable, std::size_t limit) {
+        if (trays.size() > limit) {
+            errors.push_back(std::string(listName) + " holds " + std::to_string(trays.size()) + " trays, at most " +
+                             std::to_string(limit) + " are allowed");
+            return;
+        }
         for (std::size_t i = 0; i < trays.size(); ++i) {
             const TileData& tray = trays[i];
             const std::string prefix = TrayName(tray, listName, i) + ": ";
@@ -40,11 +55,27 @@ struct Checker {
                                  ", must be -1 (empty)" +
                                  (styleColorCount > 0 ? " or 0 to " + std::to_string(styleColorCount - 1) : ""));
             }
-            if (!std::isfinite(tray.position.x) || !std::isfinite(tray.position.y))
-                errors.push_back(prefix + "position is (" + FloatText(tray.position.x) + ", " +
-                                 FloatText(tray.position.y) + "), must be finite");
-            if (tray.level < 0)
-                errors.push_back(prefix + "level is " + std::to_string(tray.level) + ", must be 0 or more");
+            const std::string position = "(" + FloatText(tray.position.x) + ", " + FloatText(tray.position.y) + ")";
+            if (!std::isfinite(tray.position.x) || !std::isfinite(tray.position.y)) {
+                errors.push_back(prefix + "position is " + position + ", must be finite");
+            } else if (onTable && gridValid) {
+                // The square lies inside the grid; the builder places nothing else on the table.
+                const float right = static_cast<float>(level.gridWidth - 1);
+                const float bottom = static_cast<float>(level.gridHeight - 1);
+                if (!(tray.position.x >= 0.f && tray.position.x <= right && tray.position.y >= 0.f &&
+                      tray.position.y <= bottom))
+                    errors.push_back(prefix + "position is " + position + ", off the table: x must be 0 to " +
+                                     FloatText(right) + " and y 0 to " + FloatText(bottom) + " (gridWidth " +
+                                     std::to_string(level.gridWidth) + ", gridHeight " +
+                                     std::to_string(level.gridHeight) + ")");
+            }
+            if (tray.level < 0 || (layersValid && tray.level > level.maxStackLevels))
+                errors.push_back(prefix + "level is " + std::to_string(tray.level) + ", must be 0 to " +
+                                 (layersValid ? "maxStackLevels (" + std::to_string(level.maxStackLevels) + ")"
+                                              : std::string("maxStackLevels")));
+            if (tray.id < 0 || tray.id > MAX_TRAY_ID)
+                errors.push_back(prefix + "id must be 0 to " + std::to_string(MAX_TRAY_ID) +
+                                 " (the game numbers the trays it adds from 1000)");
             const std::string place = std::string(listName) + "[" + std::to_string(i) + "]";
             const auto [first, inserted] = seenIds.emplace(tray.id, place);
             if (!inserted) errors.push_back(prefix + "id is also used by " + first->second);
@@ -62,17 +93,18 @@ std::vector<std::string> ValidateLevel(const LevelData& level, int traySlotCount
     if (level.tileUnits != traySlotCount)
         errors.push_back("tileUnits is " + std::to_string(level.tileUnits) + ", must be " +
                          std::to_string(traySlotCount) + " (the slots of a tray)");
-    if (level.numDocks < 1 || level.numDocks > MAX_DOCKS)
-        errors.push_back("numDocks is " + std::to_string(level.numDocks) + ", must be 1 to " +
-                         std::to_string(MAX_DOCKS));
-    if (level.numComboForDeckTile < 1)
-        errors.push_back("numComboForDeckTile is " + std::to_string(level.numComboForDeckTile) +
-                         ", must be at least 1");
-    if (level.numClearPlatesForDeckTile < 1)
-        errors.push_back("numClearPlatesForDeckTile is " + std::to_string(level.numClearPlatesForDeckTile) +
-                         ", must be at least 1");
-    checker.CheckTrays(level.tiles, "tiles");
-    checker.CheckTrays(level.deckTiles, "deckTiles");
+    CheckRange(errors, "numDocks", level.numDocks, 1, MAX_DOCKS);
+    CheckRange(errors, "numComboForDeckTile", level.numComboForDeckTile, 1, MAX_AWARD_THRESHOLD);
+    CheckRange(errors, "numClearPlatesForDeckTile", level.numClearPlatesForDeckTile, 1, MAX_AWARD_THRESHOLD);
+    const std::size_t before = errors.size();
+    CheckRange(errors, "gridWidth", level.gridWidth, 1, MAX_GRID_SIDE);
+    CheckRange(errors, "gridHeight", level.gridHeight, 1, MAX_GRID_SIDE);
+    checker.gridValid = errors.size() == before;
+    CheckRange(errors, "maxStackLevels", level.maxStackLevels, 0, MAX_STACK_LEVELS, " (the highest layer)");
+    checker.layersValid = level.maxStackLevels >= 0 && level.maxStackLevels <= MAX_STACK_LEVELS;
+    if (level.tiles.empty()) errors.push_back("tiles is empty: a level needs at least one tray on the table");
+    checker.CheckTrays(level.tiles, "tiles", true, MAX_TABLE_TRAYS);
+    checker.CheckTrays(level.deckTiles, "deckTiles", false, MAX_DECK_TRAYS);
     return std::move(checker.errors);
 }
 

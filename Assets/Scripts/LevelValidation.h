@@ -17,11 +17,31 @@
 // slip such as 40000 would build forty thousand of them. Four is more than any level uses.
 inline constexpr int MAX_DOCKS = 4;
 
-// Checks, in this order: tileUnits equals traySlotCount; numDocks in [1, MAX_DOCKS];
-// numComboForDeckTile >= 1; numClearPlatesForDeckTile >= 1; then for each tray, table first and
-// deck after, in list order: it has exactly tileUnits colours, each -1 or in [0, styleColorCount);
-// its position is finite; its level (layer) is 0 or more; its id is not used by an earlier tray of
-// either list.
+// The limits of a level the game plays; levelcheck names them in its messages and the README lists
+// them. Each keeps a hostile or mistyped file from costing the game without bound: the HUD makes
+// one slot per award threshold, the builder one object per tray, the solver's states grow with the
+// trays, and a place far off the grid is a tray nobody can see or tap.
+//   - gridWidth and gridHeight: 1 to MAX_GRID_SIDE; a table tray lies on the grid, its square
+//     inside it: x from 0 to gridWidth - 1, y from 0 to gridHeight - 1;
+//   - maxStackLevels: 0 to MAX_STACK_LEVELS; a tray's layer from 0 to maxStackLevels;
+//   - numComboForDeckTile and numClearPlatesForDeckTile: 1 to MAX_AWARD_THRESHOLD;
+//   - 1 to MAX_TABLE_TRAYS trays on the table (a level without one would have nothing to play)
+//     and at most MAX_DECK_TRAYS in the deck;
+//   - tray ids 0 to MAX_TRAY_ID: the game gives the trays it adds to the deck the ids 1000 on and a
+//     dock's refreshed tray the id -1, and a play's second exchange is keyed by id + 1000.
+inline constexpr int MAX_GRID_SIDE = 12;
+inline constexpr int MAX_STACK_LEVELS = 9;
+inline constexpr int MAX_AWARD_THRESHOLD = 10;
+inline constexpr int MAX_TABLE_TRAYS = 200;
+inline constexpr int MAX_DECK_TRAYS = 100;
+inline constexpr int MAX_TRAY_ID = 999;
+
+// Checks, in this order: tileUnits equals traySlotCount; numDocks in [1, MAX_DOCKS]; the two award
+// thresholds; gridWidth, gridHeight and maxStackLevels; the number of trays in each list (a list
+// over its limit is not checked tray by tray); then for each tray, table first and deck after, in
+// list order: it has exactly tileUnits colours, each -1 or in [0, styleColorCount); its position is
+// finite and, on the table, on the grid; its layer is 0 to maxStackLevels; its id is 0 to
+// MAX_TRAY_ID and not used by an earlier tray of either list.
 std::vector<std::string> ValidateLevel(const LevelData& level, int traySlotCount, int styleColorCount);
 
 // Reads a level file's text and validates it; every message starts with the file name:

@@ -222,6 +222,22 @@ TEST(LevelJson, DeepNestingIsAClearErrorNotAStackOverflow) {
     EXPECT_EQ(ReadLevelJson(justDeepEnough).seed, 123);
 }
 
+// A text is measured before it is parsed: one byte over the limit is refused with the limit named,
+// the limit itself is read.
+TEST(LevelJson, ATextOverTheFileSizeLimitIsRefusedUnread) {
+    const std::string body = "{\"seed\": 5}";
+    const std::string atLimit = body + std::string(MAX_LEVEL_FILE_BYTES - body.size(), ' ');
+    EXPECT_EQ(ReadLevelJson(atLimit).seed, 5);
+    try {
+        ReadLevelJson(atLimit + " ");
+        ADD_FAILURE() << "read without error";
+    } catch (const LevelFormatError& e) {
+        EXPECT_FALSE(e.HasPlace());
+        EXPECT_EQ(std::string(e.what()),
+                  "the text is 4194305 bytes, more than the 4194304 (4 MiB) a level file may hold");
+    }
+}
+
 TEST(LevelJson, WrittenLevelReadsBackTheSame) {
     const LevelData level = FullLevel();
     const std::string text = WriteLevelJson(level);

@@ -52,7 +52,7 @@ std::string Join(const std::vector<int>& values) {
 
 std::string LevelText(const LevelPlan& plan) {
     std::ostringstream out;
-    out << R"({"tileUnits": 3, "gridHeight": 4, "numDocks": )" << plan.numDocks
+    out << R"({"tileUnits": 3, "gridWidth": 12, "gridHeight": 4, "maxStackLevels": 9, "numDocks": )" << plan.numDocks
         << R"(, "numClearPlatesForDeckTile": )" << plan.plates << R"(, "numComboForDeckTile": )" << plan.combos
         << R"(, "seed": 42, "tiles": [)";
     for (std::size_t i = 0; i < plan.table.size(); ++i) {

@@ -60,11 +60,13 @@ protected:
 
         model = GameObject::Create("Model")->AddComponent<ModelManager>();
         for (int i = 0; i < levelCount; ++i)
-            model->levelsFromFiles.push_back({"level_" + std::to_string(i) + ".json", R"({"tileUnits": 3})"});
+            model->levelsFromFiles.push_back({"level_" + std::to_string(i) + ".json", R"({"tileUnits": 3, "gridWidth": 1, "gridHeight": 1, "tiles": [{"id": 1, "unitColors": [-1, -1, -1]}]})"});
 
         GameObject* builder = GameObject::Create("Visualizer");
         visualizer = builder->AddComponent<LevelVisualizer>();
         visualizer->levelRoot = &GameObject::Create("LevelRoot")->transform();
+        // Every level has a tray on the table; a bare object stands for it.
+        visualizer->tileTemplate = [](Transform* parent) { return GameObject::Create("Tray", parent); };
 
         game = GameObject::Create("Game")->AddComponent<GameManager>();
         game->modelManager = model;
@@ -160,9 +162,9 @@ TEST_F(GameManagerTest, StartUpStopsOnAnUnplayableCatalogue) {
         int startLevel;
         std::string error;
     } cases[] = {
-        {"a bad file", {{"good.json", R"({"tileUnits": 3})"}, {"bad.json", R"({"tileUnits": 3,)"}}, -1, "bad.json:1:"},
+        {"a bad file", {{"good.json", R"({"tileUnits": 3, "gridWidth": 1, "gridHeight": 1, "tiles": [{"id": 1, "unitColors": [-1, -1, -1]}]})"}, {"bad.json", R"({"tileUnits": 3,)"}}, -1, "bad.json:1:"},
         {"no level at all", {}, -1, "No levels: the catalogue holds no level file"},
-        {"a start level past the end", {{"only.json", R"({"tileUnits": 3})"}}, 1,
+        {"a start level past the end", {{"only.json", R"({"tileUnits": 3, "gridWidth": 1, "gridHeight": 1, "tiles": [{"id": 1, "unitColors": [-1, -1, -1]}]})"}}, 1,
          "Level 1 does not exist: the catalogue holds 1 levels, 0 to 0"},
     };
     for (const auto& c : cases) {

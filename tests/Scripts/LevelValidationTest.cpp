@@ -32,6 +32,9 @@ TileData Tray(int id, glm::vec2 position, ColorList colors, int layer = 0) {
 LevelData ValidLevel() {
     LevelData level;
     level.tileUnits = SLOTS;
+    level.gridWidth = 5;
+    level.gridHeight = 8;
+    level.maxStackLevels = 1;
     level.tiles.push_back(Tray(1, {0.f, 0.f}, {0, 1, 2}));
     level.tiles.push_back(Tray(2, {0.5f, 0.f}, {-1, 4, 4}, 1));
     level.deckTiles.push_back(Tray(3, {0.f, 0.f}, {-1, -1, -1}));
@@ -42,8 +45,8 @@ LevelData ValidLevel() {
 
 TEST(LevelValidation, AValidLevelHasNoErrors) {
     EXPECT_EQ(ValidateLevel(ValidLevel(), SLOTS, COLOURS), std::vector<std::string>{});
-    const char* text = R"({"tileUnits": 3, "numDocks": 4,
-        "tiles": [{"id": 1, "level": 2, "position": {"x": 0.5, "y": 7}, "unitColors": [0, -1, 4]}],
+    const char* text = R"({"tileUnits": 3, "numDocks": 4, "gridWidth": 1, "gridHeight": 8, "maxStackLevels": 2,
+        "tiles": [{"id": 1, "level": 2, "position": {"x": 0, "y": 7}, "unitColors": [0, -1, 4]}],
         "deckTiles": [{"id": 2, "unitColors": [1, 1, 1]}]})";
     EXPECT_EQ(CheckLevelText("good.json", text, SLOTS, COLOURS), std::vector<std::string>{});
 
@@ -64,14 +67,34 @@ TEST(LevelValidation, EachBadFixtureBreaksItsRule) {
         {"tile_units_not_slot_count.json",
          {"tile_units_not_slot_count.json: tileUnits is 2, must be 3 (the slots of a tray)"}},
         {"duplicate_id.json", {"duplicate_id.json: tray 4 (deckTiles[0]): id is also used by tiles[0]"}},
-        {"no_combo_award.json", {"no_combo_award.json: numComboForDeckTile is 0, must be at least 1"}},
-        {"no_plate_award.json", {"no_plate_award.json: numClearPlatesForDeckTile is -1, must be at least 1"}},
+        {"no_combo_award.json", {"no_combo_award.json: numComboForDeckTile is 0, must be 1 to 10"}},
+        {"no_plate_award.json", {"no_plate_award.json: numClearPlatesForDeckTile is -1, must be 1 to 10"}},
         {"no_docks.json", {"no_docks.json: numDocks is 0, must be 1 to 4"}},
         {"too_many_docks.json", {"too_many_docks.json: numDocks is 40000, must be 1 to 4"}},
         {"colour_out_of_style.json",
          {"colour_out_of_style.json: tray 1 (tiles[0]): colour in slot 0 is 5, must be -1 (empty) or 0 to 4",
           "colour_out_of_style.json: tray 1 (tiles[0]): colour in slot 2 is -2, must be -1 (empty) or 0 to 4"}},
-        {"negative_layer.json", {"negative_layer.json: tray 1 (tiles[0]): level is -1, must be 0 or more"}},
+        {"negative_layer.json",
+         {"negative_layer.json: tray 1 (tiles[0]): level is -1, must be 0 to maxStackLevels (4)"}},
+        {"off_the_table.json",
+         {"off_the_table.json: tray 1 (tiles[0]): position is (1e+30, 0), off the table: x must be 0 to 4 and y 0 "
+          "to 7 (gridWidth 5, gridHeight 8)",
+          "off_the_table.json: tray 2 (tiles[1]): position is (4.5, 7), off the table: x must be 0 to 4 and y 0 to "
+          "7 (gridWidth 5, gridHeight 8)",
+          "off_the_table.json: tray 3 (tiles[2]): position is (0, -0.5), off the table: x must be 0 to 4 and y 0 "
+          "to 7 (gridWidth 5, gridHeight 8)",
+          "off_the_table.json: tray 4 (tiles[3]): level is 2147483647, must be 0 to maxStackLevels (1)"}},
+        {"level_limits.json",
+         {"level_limits.json: numComboForDeckTile is 2147483647, must be 1 to 10",
+          "level_limits.json: numClearPlatesForDeckTile is 11, must be 1 to 10",
+          "level_limits.json: gridWidth is 13, must be 1 to 12",
+          "level_limits.json: gridHeight is -2147483648, must be 1 to 12",
+          "level_limits.json: maxStackLevels is 2147483647, must be 0 to 9 (the highest layer)",
+          "level_limits.json: tray 1000 (tiles[0]): id must be 0 to 999 (the game numbers the trays it adds from "
+          "1000)",
+          "level_limits.json: tray -1 (tiles[1]): id must be 0 to 999 (the game numbers the trays it adds from "
+          "1000)"}},
+        {"empty_table.json", {"empty_table.json: tiles is empty: a level needs at least one tray on the table"}},
         {"position_overflow.json",
          {R"(position_overflow.json: tray 1 (tiles[0]): "position"."y" is 1e+39, outside the float range)"}},
         {"syntax_error.json",
@@ -108,7 +131,7 @@ TEST(LevelValidation, ListsEveryFaultOfALevel) {
         "numDocks is 5, must be 1 to 4",
         "tray 1 (tiles[0]): position is (nan, 0), must be finite",
         "tray 3 (tiles[1]): position is (0.5, inf), must be finite",
-        "tray 3 (deckTiles[0]): level is -2, must be 0 or more",
+        "tray 3 (deckTiles[0]): level is -2, must be 0 to maxStackLevels (1)",
         "tray 3 (deckTiles[0]): id is also used by tiles[1]",
         "tray 1 (deckTiles[1]): id is also used by tiles[0]",
     };
@@ -122,12 +145,39 @@ TEST(LevelValidation, ColourRangeFollowsTheStyle) {
               (std::vector<std::string>{"tray 2 (tiles[1]): colour in slot 1 is 4, must be -1 (empty) or 0 to 3",
                                         "tray 2 (tiles[1]): colour in slot 2 is 4, must be -1 (empty) or 0 to 3"}));
     // A style without colours leaves only empty slots.
-    level.tiles.clear();
+    for (TileData& tray : level.tiles) *tray.unitColors = {-1, -1, -1};
     EXPECT_EQ(ValidateLevel(level, SLOTS, 0), std::vector<std::string>{});
 }
 
 TEST(LevelValidation, TheDefaultLevelNeedsItsSlotCount) {
     // "{}" has tileUnits 0: valid JSON, but no tray of ours has no slots.
     EXPECT_EQ(CheckLevelText("empty.json", "{}", SLOTS, COLOURS),
-              std::vector<std::string>{"empty.json: tileUnits is 0, must be 3 (the slots of a tray)"});
+              (std::vector<std::string>{"empty.json: tileUnits is 0, must be 3 (the slots of a tray)",
+                                        "empty.json: gridWidth is 0, must be 1 to 12",
+                                        "empty.json: gridHeight is 0, must be 1 to 12",
+                                        "empty.json: tiles is empty: a level needs at least one tray on the table"}));
+}
+
+// The sizes a level may not pass: a list over its limit is one message, not one per tray; the
+// limits themselves are allowed.
+TEST(LevelValidation, TrayCountsAndPlacesStopAtTheStatedLimits) {
+    LevelData level = ValidLevel();
+    level.gridWidth = MAX_GRID_SIDE;
+    level.gridHeight = MAX_GRID_SIDE;
+    level.maxStackLevels = MAX_STACK_LEVELS;
+    level.numComboForDeckTile = MAX_AWARD_THRESHOLD;
+    level.numClearPlatesForDeckTile = MAX_AWARD_THRESHOLD;
+    level.tiles.clear();
+    level.deckTiles.clear();
+    for (int i = 0; i < MAX_TABLE_TRAYS; ++i)
+        level.tiles.push_back(Tray(i, {static_cast<float>(i % MAX_GRID_SIDE), static_cast<float>(MAX_GRID_SIDE - 1)},
+                                   {0, 1, 2}, i % (MAX_STACK_LEVELS + 1)));
+    for (int i = 0; i < MAX_DECK_TRAYS; ++i) level.deckTiles.push_back(Tray(MAX_TRAY_ID - i, {0.f, 0.f}, {0, 1, 2}));
+    EXPECT_EQ(ValidateLevel(level, SLOTS, COLOURS), std::vector<std::string>{});
+
+    level.tiles.push_back(Tray(500, {0.f, 0.f}, {0, 1}));
+    level.deckTiles.push_back(Tray(501, {0.f, 0.f}, {0, 1}));
+    EXPECT_EQ(ValidateLevel(level, SLOTS, COLOURS),
+              (std::vector<std::string>{"tiles holds 201 trays, at most 200 are allowed",
+                                        "deckTiles holds 101 trays, at most 100 are allowed"}));
 }

@@ -123,8 +123,8 @@ TEST_F(ModelManagerTest, AnUnknownTrayIsReportedAndChangesNothing) {
 
 TEST_F(ModelManagerTest, BuildLevelsDataReadsTheCatalogueInOrderAndTheUnlockList) {
     model->levelsFromFiles = {
-        Level("a.json", R"({"tileUnits": 3, "seed": 7, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"),
-        Level("b.json", R"({"tileUnits": 3, "seed": 8})"),
+        Level("a.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 7, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"),
+        Level("b.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 8, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"),
     };
     EXPECT_EQ(model->BuildLevelsData(), std::vector<std::string>{});
     ASSERT_EQ(model->levelsData.size(), 2u);
@@ -137,9 +137,9 @@ TEST_F(ModelManagerTest, BuildLevelsDataReadsTheCatalogueInOrderAndTheUnlockList
 // read, and the unlock list stays empty.
 TEST_F(ModelManagerTest, ABadFileStopsTheCatalogueWithItsPlace) {
     model->levelsFromFiles = {
-        Level("good.json", R"({"tileUnits": 3})"),
+        Level("good.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"),
         Level("broken.json", "{\n  \"tileUnits\": 3,\n  \"tiles\": [}\n"),
-        Level("later.json", R"({"tileUnits": 3})"),
+        Level("later.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"),
     };
     const std::vector<std::string> errors = model->BuildLevelsData();
     ASSERT_EQ(errors.size(), 1u);
@@ -150,8 +150,8 @@ TEST_F(ModelManagerTest, ABadFileStopsTheCatalogueWithItsPlace) {
 
 TEST_F(ModelManagerTest, ALevelBreakingARuleNamesTheTrayAndTheStyles) {
     model->levelsFromFiles = {
-        Level("colours.json", R"({"tileUnits": 3, "tiles": [{"id": 5, "unitColors": [0, 3, -1]}]})"),
-        Level("slots.json", R"({"tileUnits": 2})"),
+        Level("colours.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "tiles": [{"id": 5, "unitColors": [0, 3, -1]}]})"),
+        Level("slots.json", R"({"tileUnits": 2, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "tiles": [{"id": 1, "unitColors": [0, 1]}]})"),
     };
     // Three cake styles: colour 3 has none.
     EXPECT_EQ(model->BuildLevelsData(),
@@ -167,17 +167,17 @@ TEST_F(ModelManagerTest, ALevelBreakingARuleNamesTheTrayAndTheStyles) {
 // so the catalogue shares nothing with it, and still held to the game's rules.
 TEST_F(ModelManagerTest, ARecordReadAheadIsTakenAndStillChecked) {
     LevelFileText ahead = Level("ahead.json", "not read again");
-    auto record = std::make_shared<LevelData>(ReadLevelJson(R"({"tileUnits": 3, "seed": 11,
+    auto record = std::make_shared<LevelData>(ReadLevelJson(R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 11,
         "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"));
     ahead.read = record;
-    model->levelsFromFiles = {ahead, Level("b.json", R"({"tileUnits": 3, "seed": 12})")};
+    model->levelsFromFiles = {ahead, Level("b.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 12, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})")};
     ASSERT_EQ(model->BuildLevelsData(), std::vector<std::string>{});
     ASSERT_EQ(model->levelsData.size(), 2u);
     EXPECT_TRUE(model->levelsData[0].SameAs(*record));
     EXPECT_NE(model->levelsData[0].tiles[0].unitColors, record->tiles[0].unitColors);
     EXPECT_EQ(model->levelsData[1].seed, 12);
 
-    auto breaksARule = std::make_shared<LevelData>(ReadLevelJson(R"({"tileUnits": 3,
+    auto breaksARule = std::make_shared<LevelData>(ReadLevelJson(R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2,
         "tiles": [{"id": 4, "unitColors": [0, 7, 1]}]})"));
     LevelFileText bad = Level("bad.json", "not read either");
     bad.read = breaksARule;
@@ -189,7 +189,7 @@ TEST_F(ModelManagerTest, ARecordReadAheadIsTakenAndStillChecked) {
 }
 
 TEST_F(ModelManagerTest, GetLevelDataHandsOutIndependentCopies) {
-    model->levelsFromFiles = {Level("a.json", R"({"tileUnits": 3, "numDocks": 2,
+    model->levelsFromFiles = {Level("a.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "numDocks": 2,
         "tiles": [{"id": 1, "level": 1, "position": {"x": 0.5, "y": 2}, "unitColors": [0, 1, 2]}],
         "deckTiles": [{"id": 2, "unitColors": [2, 2, -1]}]})")};
     ASSERT_EQ(model->BuildLevelsData(), std::vector<std::string>{});

@@ -56,7 +56,7 @@ std::string LevelText(const std::vector<TrayText>& table, const std::vector<Tray
         }
         return out.str();
     };
-    return R"({"gridWidth": 5, "gridHeight": 8, "tileUnits": 3, "numDocks": )" + std::to_string(numDocks) +
+    return R"({"gridWidth": 5, "gridHeight": 8, "maxStackLevels": 9, "tileUnits": 3, "numDocks": )" + std::to_string(numDocks) +
            R"(, "seed": 7, "tiles": [)" + trays(table) + R"(], "deckTiles": [)" + trays(deck) + "]}";
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/Solver.h"
 #include "solver/SolverFixtures.h"
 #include "solver/SolverModel.h"
 
@@ -266,6 +267,12 @@ TEST(SolverModel, LevelWithoutDeckStartsWithAnEmptyDockAndNoButton) {
     EXPECT_FALSE(m.DrawButtonShown(0));
     EXPECT_FALSE(m.IsOver());
     EXPECT_EQ(m.LegalMoves(), std::vector<SolverMove>{SolverMove::Tap(1)});
+
+    // The validator refuses a level without a tray on the table; the rules, as the game's, call
+    // it won at once rather than leave it waiting for a move that cannot come.
+    const LevelData bare = MakeLevel({{}, {}});
+    EXPECT_TRUE(SolverModel(bare, false).IsWon());
+    EXPECT_TRUE(Solve(bare, false).Winnable());
 }
 
 TEST(SolverModel, TutorialStepThreeRewritesThePileTopForTrays29And30) {
