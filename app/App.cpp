@@ -30,7 +30,17 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// A run that plays by itself (autoplay, a screenshot, the flat demo) is no player's game: it keeps
+// its settings in memory and leaves the stored progress alone, unless --data-dir names a folder.
+bool IsScriptedRun(const AppOptions& options) {
+    return options.autoplay || options.screenshotFile.has_value() || options.flatDemo;
+}
+
 void OpenSettings(const AppOptions& options, const Backend& backend) {
+    if (!options.dataDir && IsScriptedRun(options)) {
+        Log::Debug("a scripted run keeps its settings in memory; --data-dir DIR stores them");
+        return;
+    }
     std::optional<std::filesystem::path> folder;
     if (options.dataDir) folder = *options.dataDir;
     if (!folder) folder = backend.DataDir();

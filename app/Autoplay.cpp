@@ -243,10 +243,20 @@ std::optional<Vec2> TapPointOf(const Tile3DView& tray) {
     // A higher tray nearer the player can leave only a strip of a few pixels of an open tray in
     // sight, so the search goes in steps finer than that.
     constexpr float kStepPixels = 2.f;
+    // Only the part of the box on the screen is searched, in a whole number of steps: however far
+    // off a tray lies, the search ends (a float so large that adding a step leaves it unchanged
+    // would otherwise never reach the end).
+    low = glm::max(low, Vec2(0.f));
+    high = glm::min(high, Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
     std::vector<Vec2> points;
-    for (float y = low.y; y <= high.y; y += kStepPixels)
-        for (float x = low.x; x <= high.x; x += kStepPixels)
-            if (OnScreen({x, y})) points.emplace_back(x, y);
+    if (!(low.x <= high.x && low.y <= high.y)) return std::nullopt;
+    const int columns = static_cast<int>((high.x - low.x) / kStepPixels);
+    const int rows = static_cast<int>((high.y - low.y) / kStepPixels);
+    for (int row = 0; row <= rows; ++row)
+        for (int column = 0; column <= columns; ++column) {
+            const Vec2 point{low.x + kStepPixels * static_cast<float>(column), low.y + kStepPixels * static_cast<float>(row)};
+            if (OnScreen(point)) points.push_back(point);
+        }
     const auto farFromCentre = [centre](Vec2 p) { return glm::dot(p - centre, p - centre); };
     std::stable_sort(points.begin(), points.end(), [&](Vec2 a, Vec2 b) { return farFromCentre(a) < farFromCentre(b); });
     for (const Vec2 point : points) {

@@ -64,8 +64,28 @@ struct Entry {
     std::vector<std::string> errors;
     std::optional<LevelData> level;
     std::optional<SolveResult> solved;
+    // What the game plays but a designer may not mean; a level with warnings still passes.
+    std::vector<std::string> warnings = {};
     bool Valid() const { return errors.empty(); }
 };
+
+// The game numbers levels by their place in name order: a gap (level_000, level_002) plays
+// level_002.json as level 1 and shifts the stored progress once the gap is filled. A warning on the
+// first file after each gap; the game itself plays the folder.
+void WarnOfGaps(std::vector<Entry>& entries, const std::vector<std::string>& sortedLevelNames) {
+    int expected = 0;
+    for (std::size_t i = 0; i < sortedLevelNames.size(); ++i) {
+        const int number = std::stoi(sortedLevelNames[i].substr(6, 3));
+        if (number != expected) {
+            char missing[64];
+            std::snprintf(missing, sizeof missing, "level_%03d.json", expected);
+            entries[i].warnings.push_back(entries[i].file + ": warning: no " + missing + " before it: the game plays "
+                                          "this file as level " + std::to_string(i) +
+                                          ", and stored progress shifts if the gap is filled later");
+        }
+        expected = number + 1;
+    }
+}
 
 struct UsageError {
     std::string message;
@@ -164,6 +184,7 @@ std::vector<Entry> ListFolder(const fs::path& folder) {
     std::sort(strays.begin(), strays.end());
     for (const auto& name : levels)
         entries.push_back({(folder / name).string(), entries.empty(), {}, {}, {}});
+    WarnOfGaps(entries, levels);
     for (const auto& name : strays) {
         const std::string file = (folder / name).string();
         const std::string odd = DescribeNonFile(file);
@@ -192,9 +213,12 @@ void Check(Entry& entry, const Options& options) {
         entry.errors.push_back(entry.file + ": " + file.error);
         return;
     }
-    entry.errors = CheckLevelText(entry.file, file.text, TRAY_SLOT_COUNT, PALETTE_COLOURS);
-    if (!entry.Valid() || !options.solve) return;
-    entry.level = ReadLevelJson(file.text);
+    LevelData read;
+    entry.errors = CheckLevelText(entry.file, file.text, TRAY_SLOT_COUNT, PALETTE_COLOURS, read);
+    if (!entry.Valid()) return;
+    for (const std::string& warning : LevelWarnings(read)) entry.warnings.push_back(entry.file + ": warning: " + warning);
+    if (!options.solve) return;
+    entry.level = std::move(read);
     entry.solved = Solve(*entry.level, entry.withTutorial, options.limits);
 }
 
@@ -211,6 +235,7 @@ void PrintJson(const Entry& entry, const Options& options) {
     nlohmann::ordered_json line{{"file", entry.file},
                                 {"valid", entry.Valid()},
                                 {"errors", entry.errors},
+                                {"warnings", entry.warnings},
                                 {"tutorial", entry.withTutorial}};
     if (options.solve) {
         const SolveResult none;
@@ -270,6 +295,8 @@ void PrintTable(const std::vector<Entry>& entries, const Options& options) {
         std::cout << line << '\n';
         if (r > 0)
             for (const auto& error : entries[r - 1].errors) std::cout << "  " << error << '\n';
+        if (r > 0)
+            for (const auto& warning : entries[r - 1].warnings) std::cout << "  " << warning << '\n';
     }
 }
 

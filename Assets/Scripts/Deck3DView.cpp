@@ -42,7 +42,7 @@ Task<> BuildPile(Ref<Deck3DView> deck, std::vector<PileRecord> records, Prefab d
         tray->transform().localPosition = PilePlace(k);
         if (auto* view = tray->GetComponent<Tile3DView>())
             view->InitTile(record.id, record.level, record.unitColors, true, false);
-        co_await DelayMs(PILE_BUILD_DELAY_MS);
+        if (k + 1 < count) co_await DelayMs(PILE_BUILD_DELAY_MS);
     }
 }
 }  // namespace
@@ -52,12 +52,14 @@ void Deck3DView::InitDeckView(const std::vector<TileData>& tiles, Prefab deckTil
     std::vector<PileRecord> records;
     records.reserve(tiles.size());
     for (const TileData& tile : tiles) records.push_back({tile.id, tile.level, tile.unitColors});
-    // Nobody waits for the pile: a draw before it is complete takes the tray made last so far.
-    BuildPile(Ref<Deck3DView>(this), std::move(records), std::move(deckTileTemplate));
+    // A draw waits until the pile is complete (PileBuilt), so it always takes the first record.
+    pileBuilding = !records.empty();
+    pileBuild = BuildPile(Ref<Deck3DView>(this), std::move(records), std::move(deckTileTemplate));
 }
 
 void Deck3DView::ClearAllDeckTiles() {
     ++pileGeneration;
+    pileBuilding = false;
     Transform& deck = transform();
     for (int i = deck.childCount() - 1; i >= 0; --i) Destroy(&deck.GetChild(i)->gameObject());
 }

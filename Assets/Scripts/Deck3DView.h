@@ -26,6 +26,9 @@ public:
     void AddNewTileToDeck(const TileData& tileData, const Prefab& deckTileTemplate);
     // Trays in the pile, not counting those already marked for destruction.
     int PileCount() const;
+    // False while the pile of the last InitDeckView is still being made: until then its top is not
+    // yet the first record.
+    bool PileBuilt() const { return !pileBuilding || pileBuild.IsCompleted(); }
     // Changes at every clear. A pile still being made when the deck is cleared (the level is built
     // again meanwhile) compares it and stops, so none of its trays lands in the next level's pile.
     int PileGeneration() const { return pileGeneration; }
@@ -40,6 +43,8 @@ private:
     };
     std::vector<PileSlide> pileSlides;
     int pileGeneration = 0;
+    Task<> pileBuild;
+    bool pileBuilding = false;
     void StopPileSlides(const Transform* only = nullptr);
     void Slide(Transform& tray, Vec3 place, float duration);
 };

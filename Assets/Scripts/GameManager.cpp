@@ -49,6 +49,8 @@ constexpr int ADDED_TILE_ID_BASE = 1000;
 constexpr int TUTORIAL_LEVEL = 0;
 constexpr int TUTORIAL_TRAY_IDS[] = {29, 30};
 constexpr int EMPTY_SLOT = -1;
+// How often a draw looks again whether the pile is complete and the awards have landed.
+constexpr int WAIT_STEP_MS = 10;
 
 void PlaySound(std::shared_ptr<AudioClip> SoundsManager::*clip) {
     SoundsManager* sounds = SoundsManager::Instance();
@@ -215,6 +217,7 @@ void GameManager::BuildLevel() {
     buildVisualsRountine.Stop();
     resolveRoutine.Stop();
     trayFlyingToDock = nullptr;
+    awardsOnTheWay = 0;
     ++buildCount;
     // A rebuild from the end screen (R, the arrows) leaves the ended level behind, and its screen
     // with it: its button would only close itself over the new level.
@@ -268,7 +271,15 @@ void GameManager::OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<
 }
 
 void GameManager::OnTileClicked(Tile3DView& tileView) {
-    if (state == GameState::Playing) TryPlayTile(tileView.tileID);
+    if (state != GameState::Playing) return;
+    // Only the table's own view of a tray plays it: a dock's or the deck's tray may carry the id of
+    // a table tray (a refreshed dock tray is -1, awarded trays count from 1000).
+    const Ref<Tile3DView>* onTable = tileViewsDict.Find(tileView.tileID);
+    if (onTable == nullptr || onTable->Get() != &tileView) {
+        Log::Debug("Tray " + std::to_string(tileView.tileID) + " is not on the table.");
+        return;
+    }
+    TryPlayTile(tileView.tileID);
 }
 
 void GameManager::OnTileClicked(TileView& tileView) {
@@ -510,9 +521,13 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
             *earnsAward = uiManager->FlyPlate(1.25f, [self, build, earnsAward] {
                 if (!self || !self->IsCurrentBuild(build) || !*earnsAward) return;
                 Log::Debug("dock complete");
+                --self->awardsOnTheWay;
                 self->AddTileToDeck();
                 if (self->uiManager) self->uiManager->ClearPlateCollection();
             });
+            // Counted before the end of this play is tested: a level with a tray on its way to the
+            // deck is not lost.
+            if (*earnsAward) ++awardsOnTheWay;
         }
     }
 
@@ -578,6 +593,13 @@ Task<> GameManager::DrawCardIntoDock(int dockIndex) {
     ShowHideAllDrawCardButtons(false);
     const GameState stateBefore = state;
     SetState(GameState::CardMovingFromDeckToDock);
+    // The draw takes the tray a player who waited would get: the deck's first tray once the pile
+    // stands complete (the opening draw can come before the last tray of a long deck is made, and
+    // the pile is made from the bottom up), and an award still on its way goes in before it.
+    while ((currDeckView && !currDeckView->PileBuilt()) || awardsOnTheWay > 0) {
+        co_await DelayMs(WAIT_STEP_MS);
+        if (!IsCurrentBuild(build)) co_return;
+    }
     if (!currDeckView || currDeckView->PileCount() == 0) {
         Log::Debug("No more cards in the deck to draw.");
         SetState(stateBefore);
@@ -680,7 +702,7 @@ bool GameManager::CheckGameOver(bool forceWin) {
 bool GameManager::CheckGameOverWin() { return modelManager->TileDict().Empty(); }
 
 bool GameManager::CheckGameOverLose() {
-    if (!currLevelData->deckTiles.empty()) return false;
+    if (!currLevelData->deckTiles.empty() || awardsOnTheWay > 0) return false;
     return CheckNoMoreMoves();
 }
 

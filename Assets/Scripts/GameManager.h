@@ -159,4 +159,7 @@ private:
     // A played tray flying whole into a dock: until it lands the dock's slots do not show its cakes
     // yet, so no other tray and no draw may use the docks.
     Ref<Tile3DView> trayFlyingToDock;
+    // Trays that cleared plates have earned and that have not reached the deck yet (a plate flies to
+    // the HUD first): while one is coming the level is not lost, and a draw waits for it.
+    int awardsOnTheWay = 0;
 };

@@ -1,5 +1,7 @@
 #include "LevelValidation.h"
 
+#include "MatchingHelper.h"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -106,6 +108,23 @@ std::vector<std::string> ValidateLevel(const LevelData& level, int traySlotCount
     checker.CheckTrays(level.tiles, "tiles", true, MAX_TABLE_TRAYS);
     checker.CheckTrays(level.deckTiles, "deckTiles", false, MAX_DECK_TRAYS);
     return std::move(checker.errors);
+}
+
+std::vector<std::string> LevelWarnings(const LevelData& level) {
+    std::vector<std::string> warnings;
+    const std::vector<TileData>& tiles = level.tiles;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (tiles[j].level != tiles[i].level || !MatchingHelper::SamePlace(tiles[j].position, tiles[i].position))
+                continue;
+            warnings.push_back(TrayName(tiles[i], "tiles", i) + ": lies exactly on " + TrayName(tiles[j], "tiles", j) +
+                               " on layer " + std::to_string(tiles[i].level) +
+                               ": one hides the other whole, and only one of them can be seen and tapped until it "
+                               "has left the table");
+            break;
+        }
+    }
+    return warnings;
 }
 
 std::vector<std::string> CheckLevelText(std::string_view fileName, std::string_view text, int traySlotCount,

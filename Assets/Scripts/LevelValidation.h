@@ -44,6 +44,13 @@ inline constexpr int MAX_TRAY_ID = 999;
 // MAX_TRAY_ID and not used by an earlier tray of either list.
 std::vector<std::string> ValidateLevel(const LevelData& level, int traySlotCount, int styleColorCount);
 
+// What the game plays but cannot show as a designer may mean it: the level stays valid, and
+// levelcheck reports these as warnings. A table tray lying exactly on another of its layer (the
+// same place as the block rule reads places) is hidden whole under it: the rules let either be
+// played, but the player sees and can tap only one of them until it has left, so a line that plays
+// the hidden one first cannot be followed. Call it on a valid level.
+std::vector<std::string> LevelWarnings(const LevelData& level);
+
 // Reads a level file's text and validates it; every message starts with the file name:
 //   "level_003.json:4:17: syntax error while parsing value - invalid literal; last read: 'tru'"
 //   "level_003.json: tray 7 (tiles[2]): \"unitColors\"[1] must be an integer, not a string"

@@ -181,3 +181,17 @@ TEST(LevelValidation, TrayCountsAndPlacesStopAtTheStatedLimits) {
               (std::vector<std::string>{"tiles holds 201 trays, at most 200 are allowed",
                                         "deckTiles holds 101 trays, at most 100 are allowed"}));
 }
+
+// A table tray exactly on another of its layer is hidden whole: a warning naming both, the level
+// still valid; trays of one layer that only overlap, or that lie on different layers, are not.
+TEST(LevelValidation, ATrayHiddenWholeUnderOneOfItsLayerIsAWarning) {
+    LevelData level = ValidLevel();
+    EXPECT_EQ(LevelWarnings(level), std::vector<std::string>{});
+    level.tiles.push_back(Tray(7, {0.5f, 0.f}, {0, 1, 2}, 1));
+    level.tiles.push_back(Tray(8, {0.f, 0.4f}, {0, 1, 2}));
+    EXPECT_EQ(ValidateLevel(level, SLOTS, COLOURS), std::vector<std::string>{});
+    EXPECT_EQ(LevelWarnings(level),
+              std::vector<std::string>{"tray 7 (tiles[2]): lies exactly on tray 2 (tiles[1]) on layer 1: one hides the "
+                                       "other whole, and only one of them can be seen and tapped until it has left the "
+                                       "table"});
+}

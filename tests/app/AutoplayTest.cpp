@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/Settings.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/SceneFixture.h"
 #include "support/WorldFixture.h"
@@ -87,9 +89,10 @@ protected:
         std::string out;
         std::string err;
     };
-    Outcome Run(std::vector<std::string> args) {
+    Outcome Run(std::vector<std::string> args, bool withDataDir = true) {
         args.insert(args.begin(), "cakedock");
-        args.insert(args.end(), {"--data-dir", dataDir.string(), "--mute"});
+        if (withDataDir) args.insert(args.end(), {"--data-dir", dataDir.string()});
+        args.push_back("--mute");
         std::vector<const char*> argv;
         for (const auto& a : args) argv.push_back(a.c_str());
         testing::internal::CaptureStdout();
@@ -119,6 +122,28 @@ TEST_F(AutoplayRunTest, PlaysTheFirstThreeLevelsAndPrintsTheSolversLinesAsWon) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, expected);
     EXPECT_EQ(o.err, "");
+}
+
+// A run that plays by itself is no player's game: without --data-dir it leaves the progress stored
+// in the per-user data folder as it was.
+TEST_F(AutoplayRunTest, AScriptedRunLeavesThePlayersStoredProgressAlone) {
+    const fs::path userData = dataDir / "user";
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", userData.c_str(), 1);
+    Settings::Open(userData / "cakedock");
+    Settings::SetInt(GameManager::LAST_PLAYED_LEVEL, 20);
+    Settings::Close();
+
+    const Outcome o = Run({"--autoplay", "--headless", "--level", "0", "--count", "1"}, false);
+    EXPECT_EQ(o.status, 0) << o.err;
+    Settings::Open(userData / "cakedock");
+    EXPECT_EQ(Settings::GetInt(GameManager::LAST_PLAYED_LEVEL, -1), 20) << "the player's progress changed";
+    Settings::Close();
+    if (before)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(AutoplayRunTest, ALevelThatCannotBeWonIsPlayedOutReportedAsLostAndLeftForTheNext) {
@@ -193,6 +218,21 @@ TEST_F(AutoplaySceneTest, AGameThatStraysFromTheModelIsNamedFieldByFieldAndTheLe
     EXPECT_NE(lines[0].find(expectedField), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "level 1: lost after 0 moves");
     EXPECT_EQ(autoplay->ExitStatus(), 1);
+}
+
+// However far off the screen a tray's box lies, the search for a point to tap it ends, empty.
+TEST_F(AutoplaySceneTest, ATrayFarOffTheScreenHasNoTapPointAndTheSearchEnds) {
+    levelsDir = MakeTempDir("autoplay-levels");
+    ASSERT_FALSE(levelsDir.empty());
+    WriteFile(levelsDir / "level_000.json", LevelText({{1, 0, 2.f, 5.f, {0, 1, 2}}}, {{101, 0, 0.f, 0.f, {0, 1, 1}}}));
+    BuildGame(0, levelsDir);
+    ASSERT_TRUE(RunUntilPlaying());
+    ASSERT_TRUE(Settle());
+    ASSERT_NE(Tray(1), nullptr);
+    for (const Vec3 far : {Vec3(3e38f, 0.f, 0.f), Vec3(0.f, -1e30f, 0.f), Vec3(1e30f, 1e30f, 0.f), Vec3(-3e38f, 3e38f, 0.f)}) {
+        Tray(1)->transform().SetPosition(far);
+        EXPECT_FALSE(TapPointOf(*Tray(1)).has_value()) << far.x << ", " << far.y;
+    }
 }
 
 TEST_F(AutoplaySceneTest, AnOpenTrayWhoseCentreAHigherTrayHidesIsTappedWhereItShows) {

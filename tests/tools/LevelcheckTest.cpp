@@ -279,3 +279,27 @@ TEST(Levelcheck, AnUnreadableFolderIsAnError) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+// What the game plays but cannot show as meant is a warning, and the level still passes: a gap in
+// a catalogue's numbers, a tray hidden whole under another of its layer.
+TEST(Levelcheck, GapsAndHiddenTraysAreWarningsNamingTheFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("levelcheck-gap-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string levels = std::string(CAKEDOCK_SOURCE_DIR) + "/levels/";
+    std::filesystem::copy_file(levels + "level_000.json", dir / "level_000.json");
+    std::filesystem::copy_file(levels + "level_002.json", dir / "level_002.json");
+    std::ofstream(dir / "level_003.json") << R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "tiles": [
+        {"id": 1, "position": {"x": 1, "y": 1}, "unitColors": [0, 1, 2]},
+        {"id": 2, "position": {"x": 1, "y": 1}, "unitColors": [2, 1, 0]}]})";
+    const Outcome run = Levelcheck({"--json", dir.string()});
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_TRUE(lines[0].at("warnings").empty());
+    ASSERT_EQ(lines[1].at("warnings").size(), 1u);
+    EXPECT_NE(lines[1].at("warnings")[0].get<std::string>().find("no level_001.json before it"), std::string::npos);
+    ASSERT_EQ(lines[2].at("warnings").size(), 1u);
+    EXPECT_NE(lines[2].at("warnings")[0].get<std::string>().find("tray 2 (tiles[1]): lies exactly on tray 1"),
+              std::string::npos);
+}
