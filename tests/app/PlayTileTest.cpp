@@ -138,8 +138,7 @@ TEST_F(PlayTileTest, PressesOnTheDockAndTheDeckPlayNothing) {
     // The dock's tray answers a press but is no tray of the table.
     press(Dock(0).docksTileView->transform().position());
     EXPECT_TRUE(Logs().Contains("TileClicked10"));
-    EXPECT_TRUE(Logs().Contains("Tile ID not found: 10"));
-    EXPECT_TRUE(Logs().Contains("Tile 10 is blocked and cannot be played."));
+    EXPECT_TRUE(Logs().Contains("Tray 10 is not on the table."));
     EXPECT_EQ(Controller().currentState(), GameState::Playing);
     // The deck's trays wear their lids and take no press at all.
     press(Deck().GetTopDeckTile()->transform().position());
@@ -151,7 +150,7 @@ TEST_F(PlayTileTest, PressesOnTheDockAndTheDeckPlayNothing) {
     TapTray(kPlayed);
     ASSERT_TRUE(Settle());
     press(Dock(0).docksTileView->transform().position());
-    EXPECT_TRUE(Logs().Contains("Tile -1 is blocked and cannot be played."));
+    EXPECT_TRUE(Logs().Contains("Tray -1 is not on the table."));
     EXPECT_EQ(DockColours(0), (ColorList{1, 2, 2}));
     EXPECT_EQ(Controller().currentState(), GameState::Playing);
 }
