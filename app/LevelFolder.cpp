@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <system_error>
 
 #include "Data.h"
@@ -17,6 +18,13 @@ LevelFolderResult Fail(std::string error) {
     LevelFolderResult result;
     result.error = std::move(error);
     return result;
+}
+
+// "level_007.json" for 7.
+std::string LevelFileName(std::size_t number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%03zu.json", number);
+    return name;
 }
 
 }  // namespace
@@ -71,6 +79,14 @@ LevelFolderResult ReadLevelFolder(const fs::path& folder) {
     if (levelNames.empty())
         return Fail("the levels folder " + Quoted(folder) +
                     " holds no level files; they are named level_000.json, level_001.json, ...");
+
+    // The catalogue index is the file's place in name order, and the stored progress counts by it:
+    // a number left out would move every later level (and the player's progress) down by one.
+    for (std::size_t i = 0; i < levelNames.size(); ++i)
+        if (levelNames[i] != LevelFileName(i))
+            return Fail("the levels folder " + Quoted(folder) + " is missing " + LevelFileName(i) +
+                        " (the next there is " + levelNames[i] +
+                        "); level files are numbered from level_000.json without a gap");
 
     LevelFolderResult result;
     for (const auto& name : levelNames) {

@@ -5,6 +5,8 @@
 // message instead of a game with a missing or surprising level:
 //   - a folder that does not exist, or is no folder;
 //   - a folder without any level file;
+//   - level files whose numbers do not run 000, 001, 002, ... without a gap (a missing number
+//     would shift every later level, and the stored progress with it);
 //   - a folder holding .json files with other names (a typo such as level_12.json, or a copy
 //     such as level_003 (2).json, would otherwise be skipped without a word);
 //   - a .json name that is not a file (a FIFO, a device, a folder, a dangling symbolic link or

@@ -69,24 +69,6 @@ struct Entry {
     bool Valid() const { return errors.empty(); }
 };
 
-// The game numbers levels by their place in name order: a gap (level_000, level_002) plays
-// level_002.json as level 1 and shifts the stored progress once the gap is filled. A warning on the
-// first file after each gap; the game itself plays the folder.
-void WarnOfGaps(std::vector<Entry>& entries, const std::vector<std::string>& sortedLevelNames) {
-    int expected = 0;
-    for (std::size_t i = 0; i < sortedLevelNames.size(); ++i) {
-        const int number = std::stoi(sortedLevelNames[i].substr(6, 3));
-        if (number != expected) {
-            char missing[64];
-            std::snprintf(missing, sizeof missing, "level_%03d.json", expected);
-            entries[i].warnings.push_back(entries[i].file + ": warning: no " + missing + " before it: the game plays "
-                                          "this file as level " + std::to_string(i) +
-                                          ", and stored progress shifts if the gap is filled later");
-        }
-        expected = number + 1;
-    }
-}
-
 struct UsageError {
     std::string message;
 };
@@ -159,6 +141,13 @@ bool IsLevelFileName(const std::string& name) {
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+// "level_007.json" for 7.
+std::string LevelFileName(std::size_t number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%03zu.json", number);
+    return name;
+}
+
 // A folder is a catalogue: its level files in name order, the first with the tutorial. The game
 // refuses a folder that holds any other .json file, so that a misnamed level is never skipped in
 // silence; other files (README.md) are no concern of the catalogue.
@@ -184,7 +173,23 @@ std::vector<Entry> ListFolder(const fs::path& folder) {
     std::sort(strays.begin(), strays.end());
     for (const auto& name : levels)
         entries.push_back({(folder / name).string(), entries.empty(), {}, {}, {}});
-    WarnOfGaps(entries, levels);
+    // The game numbers its levels by their place in name order and refuses a folder whose numbers
+    // leave one out, since every later level (and the stored progress) would shift: each gap is
+    // an error in the first missing file's name.
+    for (std::size_t i = 0, number = 0; i < levels.size(); ++i, ++number) {
+        const std::size_t found = static_cast<std::size_t>(std::stoi(levels[i].substr(6, 3)));
+        if (found == number) continue;
+        const std::string file = (folder / LevelFileName(number)).string();
+        const std::string upTo =
+            found - number > 1 ? ", and so is every number up to " + LevelFileName(found - 1) : "";
+        entries.push_back({file,
+                           false,
+                           {file + ": missing" + upTo +
+                            "; a catalogue folder numbers its levels from level_000.json without a gap"},
+                           {},
+                           {}});
+        number = found;
+    }
     for (const auto& name : strays) {
         const std::string file = (folder / name).string();
         const std::string odd = DescribeNonFile(file);

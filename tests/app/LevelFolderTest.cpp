@@ -38,6 +38,9 @@ TEST(LevelFolder, FoldersTheGameCannotStartWithGiveOneMessage) {
         {Folder("empty"), "holds no level files"},
         {Folder("stray"), "not level files (notes.json)"},
         {Folder("bad_name"), "not level files (level_1.json)"},
+        // A left-out number would shift every later level and the stored progress with it.
+        {Folder("gap"), "is missing level_001.json (the next there is level_002.json)"},
+        {Folder("from_one"), "is missing level_000.json (the next there is level_001.json)"},
     };
     for (const auto& c : cases) {
         const LevelFolderResult r = ReadLevelFolder(c.folder);

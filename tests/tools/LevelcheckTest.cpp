@@ -98,6 +98,8 @@ TEST(Levelcheck, ExitCodeSaysWhetherEveryLevelPasses) {
         {{FIXTURES + "broken"}, 1},
         {{FIXTURES + "stray"}, 1},
         {{FIXTURES + "empty"}, 1},
+        {{FIXTURES + "gap"}, 1},
+        {{FIXTURES + "from_one"}, 1},
         // As a catalogue's first level it runs with the tutorial, which hides the draw it needs.
         {{"--solve", FIXTURES + "tutorial"}, 1},
         {{"--solve", FIXTURES + "tutorial/level_000.json"}, 0},
@@ -155,6 +157,8 @@ TEST(Levelcheck, ErrorsNameThePlaceOrTheTrayAndRule) {
         {FIXTURES + "stray", R"(stray/notes\.json: not a level file.*level_000\.json)"},
         {FIXTURES + "bad_name", R"(bad_name/level_1\.json: not a level file)"},
         {FIXTURES + "empty", R"(empty: no level files)"},
+        {FIXTURES + "gap", R"(gap/level_001\.json: missing; .*from level_000\.json without a gap)"},
+        {FIXTURES + "from_one", R"(from_one/level_000\.json: missing;)"},
     };
     for (const auto& c : cases) {
         const Outcome run = Levelcheck({"--json", c.path});
@@ -167,6 +171,22 @@ TEST(Levelcheck, ErrorsNameThePlaceOrTheTrayAndRule) {
         const std::string error = invalid->at("errors")[0];
         EXPECT_TRUE(std::regex_search(error, std::regex(c.pattern))) << error;
     }
+}
+
+// Every gap is named, a run of missing numbers by its first and last; the files there are still checked.
+TEST(Levelcheck, EachGapInAFoldersNumbersIsAnError) {
+    const Outcome run = Levelcheck({"--json", FIXTURES + "gap"});
+    EXPECT_EQ(run.exitCode, 1);
+    std::vector<std::string> valid, errors;
+    for (const auto& line : JsonLines(run.out)) {
+        if (line.at("valid")) valid.push_back(std::filesystem::path(line.at("file").get<std::string>()).filename());
+        for (const auto& error : line.at("errors")) errors.push_back(error);
+    }
+    EXPECT_EQ(valid, (std::vector<std::string>{"level_000.json", "level_002.json", "level_005.json"})) << run.out;
+    ASSERT_EQ(errors.size(), 2u) << run.out;
+    EXPECT_NE(errors[0].find("level_001.json: missing;"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("level_003.json: missing, and so is every number up to level_004.json"), std::string::npos)
+        << errors[1];
 }
 
 TEST(Levelcheck, TableRowsLineUpAndListErrorsBelowTheirLevel) {
@@ -280,15 +300,16 @@ TEST(Levelcheck, AnUnreadableFolderIsAnError) {
     fs::remove_all(dir, ec);
 }
 
-// What the game plays but cannot show as meant is a warning, and the level still passes: a gap in
-// a catalogue's numbers, a tray hidden whole under another of its layer.
-TEST(Levelcheck, GapsAndHiddenTraysAreWarningsNamingTheFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("levelcheck-gap-" + std::to_string(getpid()));
+// What the game plays but cannot show as meant is a warning, and the level still passes: a tray
+// hidden whole under another of its layer. (A gap in a catalogue's numbers is an error: the game
+// refuses such a folder.)
+TEST(Levelcheck, HiddenTraysAreWarningsNamingTheFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("levelcheck-hidden-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string levels = std::string(CAKEDOCK_SOURCE_DIR) + "/levels/";
     std::filesystem::copy_file(levels + "level_000.json", dir / "level_000.json");
-    std::filesystem::copy_file(levels + "level_002.json", dir / "level_002.json");
-    std::ofstream(dir / "level_003.json") << R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "tiles": [
+    std::filesystem::copy_file(levels + "level_001.json", dir / "level_001.json");
+    std::ofstream(dir / "level_002.json") << R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "tiles": [
         {"id": 1, "position": {"x": 1, "y": 1}, "unitColors": [0, 1, 2]},
         {"id": 2, "position": {"x": 1, "y": 1}, "unitColors": [2, 1, 0]}]})";
     const Outcome run = Levelcheck({"--json", dir.string()});
@@ -297,8 +318,7 @@ TEST(Levelcheck, GapsAndHiddenTraysAreWarningsNamingTheFile) {
     const auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;
     EXPECT_TRUE(lines[0].at("warnings").empty());
-    ASSERT_EQ(lines[1].at("warnings").size(), 1u);
-    EXPECT_NE(lines[1].at("warnings")[0].get<std::string>().find("no level_001.json before it"), std::string::npos);
+    EXPECT_TRUE(lines[1].at("warnings").empty());
     ASSERT_EQ(lines[2].at("warnings").size(), 1u);
     EXPECT_NE(lines[2].at("warnings")[0].get<std::string>().find("tray 2 (tiles[1]): lies exactly on tray 1"),
               std::string::npos);
