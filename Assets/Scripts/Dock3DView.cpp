@@ -82,6 +82,8 @@ Task<> Dock3DView::SetTileToDock(Ref<Transform> tileView) {
     Transform* holder = tileHolder.Get();
     Transform* tray = tileView.Get();
     assert(holder && "Dock3DView::SetTileToDock: set tileHolder with the dock template");
+    // A tray drawn into a cleared dock ends its "cleared" state, as a played tray does.
+    if (dockClearedIndication) dockClearedIndication->SetActive(false);
     if (holder && tray) {
         // The previous dock tray goes with its cakes.
         for (int i = holder->childCount() - 1; i >= 0; --i) Destroy(&holder->GetChild(i)->gameObject());

@@ -279,6 +279,11 @@ TEST_F(DockViewTest, PlateAndClearedIndicationSwitchAsTheControllerAsks) {
     dock.ShowDockPlate();
     EXPECT_TRUE(tray.tileFloorBG->activeSelf());
     EXPECT_FALSE(tray.plateHighlight->activeSelf());
+
+    // A tray drawn from the deck into the cleared dock takes the badge away.
+    dock.ShowClearDockIndication();
+    dock.SetTileToDock(&MakeTray(Colours({2, 2, 1}), false, false, 4).transform());
+    EXPECT_FALSE(dock.dockClearedIndication->activeSelf());
 }
 
 }  // namespace
