@@ -51,9 +51,10 @@ GameObject* BuildDrawButton(Transform* parent) {
 }
 
 GameObject* BuildClearedIndication(Transform* parent) {
-    GameObject* root = UIChild("DockCleared", parent, {0.f, 0.f}, {380.f, 110.f});
+    // Narrower than two docks stand apart, so neighbouring badges never touch.
+    GameObject* root = UIChild("DockCleared", parent, {0.f, 0.f}, {264.f, 92.f});
     AddImage(root, Art().badge, CanvasTemplates::kBadgeGreen);
-    AddText(UIChild("Label", &root->transform(), {0.f, 0.f}, {380.f, 110.f}), "CLEARED!", 56);
+    AddText(UIChild("Label", &root->transform(), {0.f, 0.f}, {236.f, 80.f}), "CLEARED!", 52);
     return root;
 }
 
@@ -67,7 +68,8 @@ GameObject* BuildFloatingText(Transform* parent) {
     view->rect = root->rectTransform();
     view->padding = CanvasTemplates::kFloatingTextPadding;
     // A dark ground sized to the text: the texts' light colours read over any cake or plate.
-    GameObject* backing = UIChild("Backing", &root->transform(), {0.f, 0.f}, box);
+    // No size until its text is known: LabelBacking sizes it in the text's first frame.
+    GameObject* backing = UIChild("Backing", &root->transform(), {0.f, 0.f}, {0.f, 0.f});
     AddImage(backing, Art().panel, CanvasTemplates::kFloatingTextGround);
     GameObject* label = UIChild("Label", &root->transform(), {0.f, 0.f}, box);
     view->comboText = AddText(label, "", EffectView::FONT_SIZE);

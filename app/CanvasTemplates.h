@@ -19,7 +19,7 @@ inline constexpr float kSlotSpacing = 92.f;
 // A floating text's box (its text shrinks and wraps to fit), the room around the text that its dark
 // ground adds, and that ground.
 inline constexpr Vec2 kFloatingTextBox{760.f, 230.f};
-inline constexpr Vec2 kFloatingTextPadding{56.f, 24.f};
+inline constexpr Vec2 kFloatingTextPadding{40.f, 16.f};
 inline const Color kFloatingTextGround = ColorFromHex(0x2A1A30, 0.88f);
 // The green under the white "CLEARED!" and "+": dark enough for white letters to read (6:1).
 inline const Color kBadgeGreen = ColorFromHex(0x23703C);

@@ -18,12 +18,14 @@ void HudArranger::Update() {
     const Canvas* canvas = Canvas::Of(transform());
     if (!canvas) return;
     const Vec2 size = canvas->size();
-    if (size != arrangedFor) Arrange(size);
+    const SafeInsets insets = CanvasInsets(canvas->scaleFactor());
+    if (size != arrangedFor || insets != insetsFor) Arrange(size, insets);
 }
 
-void HudArranger::Arrange(Vec2 canvasSize) {
+void HudArranger::Arrange(Vec2 canvasSize, SafeInsets insets) {
     arrangedFor = canvasSize;
-    const HudPlaces p = HudPlacesFor(canvasSize);
+    insetsFor = insets;
+    const HudPlaces p = HudPlacesFor(canvasSize, insets);
     Place(caption, p.caption);
     Place(previousButton, p.previousButton);
     Place(restartButton, p.restartButton);
@@ -33,9 +35,11 @@ void HudArranger::Arrange(Vec2 canvasSize) {
     Place(tutorialCaption, p.tutorialCaption);
     Place(fpsCounter, p.fpsCounter);
     if (ui) {
-        Rect area = HudFrameFor(canvasSize, true).PlayArea();
-        area.min.x = -std::min(canvasSize.x, HudLayout::kColumnWidth) * 0.5f;
-        area.max.x = -area.min.x;
+        Rect area = HudFrameFor(canvasSize, true, insets).PlayArea();
+        const float half = std::min(canvasSize.x - insets.left - insets.right, HudLayout::kColumnWidth) * 0.5f;
+        const float middle = 0.5f * (insets.left - insets.right);
+        area.min.x = middle - half;
+        area.max.x = middle + half;
         ui->floatingArea = area;
     }
     // Before its first flight the plate still hangs in the row and is measured from there.

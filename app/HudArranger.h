@@ -5,6 +5,7 @@
 // whenever the canvas changes size (a window resized, a phone turned). The HUD layer owns it.
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "app/HudFrame.h"
 #include "platform/Math.h"
 
 class PlatesCollectionView;
@@ -28,8 +29,9 @@ public:
     Ref<UIManager> ui;
 
     void Update() override;
-    void Arrange(Vec2 canvasSize);
+    void Arrange(Vec2 canvasSize, SafeInsets insets);
 
 private:
     Vec2 arrangedFor{-1.f};
+    SafeInsets insetsFor;
 };

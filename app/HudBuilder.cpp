@@ -260,7 +260,7 @@ Hud BuildHud(Transform& canvasRoot, bool showFps) {
     BuildTutorialLayer(hud, canvasRoot, *arranger);
     BuildEndScreen(hud, canvasRoot);
     if (showFps) BuildFpsCounter(hud, canvasRoot, *arranger);
-    if (const Canvas* canvas = Canvas::Of(canvasRoot)) arranger->Arrange(canvas->size());
+    if (const Canvas* canvas = Canvas::Of(canvasRoot)) arranger->Arrange(canvas->size(), CanvasInsets(canvas->scaleFactor()));
     hud.arranger = arranger;
     return hud;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Screen.h"
+
 HudFrame HudFrameFor(Vec2 canvasSize, bool tutorialShown, SafeInsets insets) {
     const Vec2 half = canvasSize * 0.5f;
     const float topBarBottom =
@@ -17,19 +19,27 @@ HudPlaces HudPlacesFor(Vec2 canvasSize, SafeInsets insets) {
     using namespace HudLayout;
     const float top = canvasSize.y * 0.5f - insets.top;
     const float bottom = -canvasSize.y * 0.5f + insets.bottom;
-    const float columnHalf = std::min(canvasSize.x, kColumnWidth) * 0.5f;
+    // The column stays inside the safe area's sides, centred in it.
+    const float columnHalf = std::min(canvasSize.x - insets.left - insets.right, kColumnWidth) * 0.5f;
+    const float columnMiddle = 0.5f * (insets.left - insets.right);
     const float barY = top - kTopBarHeight * 0.5f;
     HudPlaces p;
-    p.caption = {-columnHalf + kEdgeMargin + kCaptionSize.x * 0.5f, barY};
-    p.nextButton = {columnHalf - kEdgeMargin - kButtonSize * 0.5f, barY};
+    p.caption = {columnMiddle - columnHalf + kEdgeMargin + kCaptionSize.x * 0.5f, barY};
+    p.nextButton = {columnMiddle + columnHalf - kEdgeMargin - kButtonSize * 0.5f, barY};
     p.restartButton = p.nextButton - Vec2(kButtonPitch, 0.f);
     p.previousButton = p.restartButton - Vec2(kButtonPitch, 0.f);
     const float rowY = bottom + kEdgeMargin + kRowSize.y * 0.5f;
-    p.comboRow = {-(kRowSize.x + kRowGap) * 0.5f, rowY};
-    p.platesRow = {(kRowSize.x + kRowGap) * 0.5f, rowY};
-    p.tutorialCaption = {0.f, top - kTopBarHeight - kTutorialBandHeight * 0.5f};
+    p.comboRow = {columnMiddle - (kRowSize.x + kRowGap) * 0.5f, rowY};
+    p.platesRow = {columnMiddle + (kRowSize.x + kRowGap) * 0.5f, rowY};
+    p.tutorialCaption = {columnMiddle, top - kTopBarHeight - kTutorialBandHeight * 0.5f};
     p.fpsCounter = {p.caption.x + (kCaptionSize.x + kFpsCounterSize.x) * 0.5f + kEdgeMargin, barY};
     return p;
+}
+
+SafeInsets CanvasInsets(float scaleFactor) {
+    if (scaleFactor <= 0.f) return {};
+    const ScreenInsets in = Screen::SafeAreaInsets();
+    return {in.top / scaleFactor, in.bottom / scaleFactor, in.left / scaleFactor, in.right / scaleFactor};
 }
 
 Rect ToScreenPixels(const Rect& canvasRect, float scaleFactor, Vec2 screenSize) {

@@ -15,6 +15,9 @@
 struct SafeInsets {
     float top = 0.f;
     float bottom = 0.f;
+    float left = 0.f;
+    float right = 0.f;
+    bool operator==(const SafeInsets&) const = default;
 };
 
 struct HudFrame {
@@ -61,6 +64,9 @@ struct HudPlaces {
     Vec2 fpsCounter;
 };
 HudPlaces HudPlacesFor(Vec2 canvasSize, SafeInsets insets = {});
+
+// The screen's safe-area insets (pixels) in units of a canvas of `scaleFactor` pixels per unit.
+SafeInsets CanvasInsets(float scaleFactor);
 
 // `canvasRect` in screen pixels, for a canvas of `scaleFactor` pixels per unit on a screen of
 // `screenSize` pixels (the canvas's origin is the screen's centre).

@@ -1,5 +1,6 @@
 #include "UIManager.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "GameManager.h"
 #include "ModelManager.h"
 #include "PlatesCollectionView.h"
+#include "platform/CanvasGroup.h"
 #include "platform/Invoke.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -20,6 +22,7 @@ constexpr Vec2 kComboTextOffset{0.f, 450.f};
 constexpr Vec2 kPlateTextOffset{0.f, -450.f};
 constexpr Vec3 kDeckTrayTextPoint{0.f, -6.f, -2.f};
 constexpr Vec2 kDeckTrayTextOffset{0.f, 500.f};
+constexpr Vec2 kUnboundedReach{1080.f, 1920.f};
 
 // A threshold of 0 or less has no award; answering "never" keeps the counters from dividing by it.
 bool IsAwardDue(int counter, int threshold) { return threshold > 0 && counter > 0 && counter % threshold == 0; }
@@ -130,18 +133,36 @@ void UIManager::CreateEffect(Vec3 Worldposition, Vec2 rectOffset, Color color, c
         return;
     }
     GameManager* controller = GameManager::Instance();
-    Vec2 point = (controller ? controller->WorldToRect(Worldposition) : Vec2{0.f}) + rectOffset;
+    const Vec2 point = (controller ? controller->WorldToRect(Worldposition) : Vec2{0.f}) + rectOffset;
     // The effect is placed for the text it is about to show, clear of the others in flight.
     if (effect->comboText) {
         effect->comboText->fontSize = EffectView::FONT_SIZE;
         effect->comboText->text = text ? *text : EffectView::ComboText(comboCounter);
     }
-    point = PlaceClearOfOthers(*effect, point);
-    effect->envelope = effect->EnvelopeFrom(point);
-    effect->InitEffect(comboCounter, {point.x, point.y, 0.f}, color, text, std::move(done));
+    if (effect->canvasGroup) effect->canvasGroup->alpha = 0.f;
+    std::optional<std::string> given;
+    if (text) given = *text;
+    FloatWhenClear(effect, point, comboCounter, color, std::move(given), std::move(done), 0.f);
 }
 
-Vec2 UIManager::PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const {
+void UIManager::FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, Color color, std::optional<std::string> text,
+                               Callback done, float waited) {
+    if (!effect) return;
+    const std::optional<Vec2> place = PlaceClearOfOthers(*effect, wanted);
+    if (!place && waited < MAX_FLOATING_WAIT) {
+        // No room while the others rise: it waits, unseen, until one of them has gone.
+        Ref<UIManager> self(this);
+        Invoke(*this, FLOATING_RETRY, [self, effect, wanted, combo, color, text = std::move(text), done = std::move(done), waited] {
+            if (self) self->FloatWhenClear(effect, wanted, combo, color, text, done, waited + FLOATING_RETRY);
+        });
+        return;
+    }
+    const Vec2 at = place ? *place : wanted;
+    effect->envelope = effect->EnvelopeFrom(at);
+    effect->InitEffect(combo, {at.x, at.y, 0.f}, color, text ? &*text : nullptr, std::move(done));
+}
+
+std::optional<Vec2> UIManager::PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const {
     std::vector<Rect> taken;
     if (dynamicHolder) {
         for (const Transform* child : dynamicHolder->Children()) {
@@ -155,46 +176,60 @@ Vec2 UIManager::PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const 
         for (const Transform* child : floatingKeepClearOf->Children()) {
             const GameObject& object = child->gameObject();
             const RectTransform* r = object.rectTransform();
-            if (!r || !object.activeSelf() || object.IsMarkedForDestroy()) continue;
-            const Vec2 half = r->sizeDelta * Vec2(r->localScale) * 0.5f;
+            // Shown or not: a badge may show while a text is still in flight.
+            if (!r || object.IsMarkedForDestroy()) continue;
+            // The object's rectangle and its parts' (a button's face may stand out of it).
+            const Vec2 scale = Vec2(r->localScale);
             const Vec2 at = r->anchoredPosition();
-            taken.push_back({at - half, at + half});
+            Rect box{at - r->sizeDelta * scale * 0.5f, at + r->sizeDelta * scale * 0.5f};
+            for (const Transform* part : child->Children()) {
+                const RectTransform* p = part->gameObject().rectTransform();
+                if (!p || !part->gameObject().activeSelf()) continue;
+                const Vec2 centre = at + p->anchoredPosition() * scale;
+                const Vec2 half = p->sizeDelta * scale * Vec2(p->localScale) * 0.5f;
+                box = {glm::min(box.min, centre - half), glm::max(box.max, centre + half)};
+            }
+            taken.push_back(box);
         }
     }
     const auto overlaps = [](const Rect& a, const Rect& b) {
         return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
     };
+    const Rect here = effect.EnvelopeFrom(wanted);
+    const Vec2 half = here.size() * 0.5f;
+    // The envelope's centre lies this far from the start point.
+    const Vec2 lift = here.center() - wanted;
     const bool bounded = floatingArea.width() > 0.f && floatingArea.height() > 0.f;
-    // Kept inside the area where it can be: a text wider or taller than the area stays centred on it.
-    const auto inside = [&](Vec2 at) {
-        if (!bounded) return at;
-        const Rect e = effect.EnvelopeFrom(at);
-        const auto shift = [](float lo, float hi, float areaLo, float areaHi) {
-            if (hi - lo > areaHi - areaLo) return 0.5f * ((areaLo + areaHi) - (lo + hi));
-            if (lo < areaLo) return areaLo - lo;
-            if (hi > areaHi) return areaHi - hi;
-            return 0.f;
-        };
-        return at + Vec2(shift(e.min.x, e.max.x, floatingArea.min.x, floatingArea.max.x),
-                         shift(e.min.y, e.max.y, floatingArea.min.y, floatingArea.max.y));
-    };
-    const auto clear = [&](Vec2 at) {
-        const Rect e = effect.EnvelopeFrom(at);
-        for (const Rect& t : taken)
-            if (overlaps(e, t)) return false;
-        return true;
-    };
-    const Vec2 start = inside(wanted);
-    // Stacked: tried below the wanted place first (the others rise away from it), then above,
-    // further each time.
+    // Without an area, a screen's size around the wanted place is room enough to look in.
+    const Rect area = bounded ? floatingArea : Rect{wanted - kUnboundedReach, wanted + kUnboundedReach};
+    if (here.width() > area.width() || here.height() > area.height()) return std::nullopt;
+    // Candidates on a grid over the area, the nearest to the wanted place first: a text moves the
+    // least it must, and a crowded spot sends it wherever there is room.
     constexpr float kStep = 24.f;
-    constexpr int kTries = 120;
-    for (int i = 0; i <= kTries; ++i) {
-        const float offset = kStep * static_cast<float>((i + 1) / 2) * (i % 2 == 1 ? -1.f : 1.f);
-        const Vec2 at = inside(start + Vec2(0.f, offset));
-        if (clear(at)) return at;
+    const Vec2 lo = area.min + half - lift;
+    const Vec2 hi = area.max - half - lift;
+    const Vec2 start = glm::clamp(wanted, lo, hi);
+    std::optional<Vec2> best;
+    float bestDistance = 0.f;
+    const int columns = static_cast<int>((hi.x - lo.x) / kStep) + 1;
+    const int rows = static_cast<int>((hi.y - lo.y) / kStep) + 1;
+    for (int cx = -columns; cx <= columns; ++cx) {
+        for (int cy = -rows; cy <= rows; ++cy) {
+            const Vec2 at = start + Vec2(static_cast<float>(cx), static_cast<float>(cy)) * kStep;
+            if (at.x < lo.x || at.x > hi.x || at.y < lo.y || at.y > hi.y) continue;
+            const Vec2 d = at - wanted;
+            // Sideways counts double: a text should rise over the spot it speaks of.
+            const float distance = 4.f * d.x * d.x + d.y * d.y;
+            if (best && distance >= bestDistance) continue;
+            const Rect e{at + lift - half, at + lift + half};
+            bool clear = true;
+            for (const Rect& t : taken) clear = clear && !overlaps(e, t);
+            if (!clear) continue;
+            best = at;
+            bestDistance = distance;
+        }
     }
-    return start;
+    return best;
 }
 
 void UIManager::RestartClicked() {

@@ -3,6 +3,7 @@
 // cleared plates) with their collection rows, floats short texts over the board and flies a plate
 // icon into the plates row. When a row fills it asks the controller for a deck tray. Floating texts
 // live under dynamicHolder and die at the next level start.
+#include <optional>
 #include <string>
 
 #include "Callback.h"
@@ -48,8 +49,15 @@ public:
     void RestartClicked();
     void LevelUpDown(bool levelUp);
 
+    // A floating text with no room waits, unseen, this long between looks, and at most this long
+    // in all (then it floats where it was meant to).
+    static constexpr float FLOATING_RETRY = 0.1f;
+    static constexpr float MAX_FLOATING_WAIT = 4.f;
+
 private:
+    void FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, Color color, std::optional<std::string> text,
+                        Callback done, float waited);
     // The start point nearest `wanted` from which the effect passes clear of the texts still in
-    // flight and of floatingKeepClearOf, inside floatingArea.
-    Vec2 PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const;
+    // flight and of floatingKeepClearOf, inside floatingArea; none when there is no such place.
+    std::optional<Vec2> PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const;
 };

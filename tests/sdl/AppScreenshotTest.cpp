@@ -24,7 +24,11 @@
 #include "app/App.h"
 #include "app/CakeTemplates.h"
 #include "app/FlatDemo.h"
+#include "TutorialView.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
 #include "platform/RectTransformUtility.h"
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"
@@ -229,5 +233,56 @@ TEST_F(AppScreenshotTest, TheFlatBoardShowsItsTrayAndDockOverTheBackground) {
     for (Vec2 p : {Vec2(20.f, 480.f), Vec2(kShotWidth - 20.f, 480.f), between})
         EXPECT_LT(Difference(shot.At(p), background), 0.03f) << "background at " << p.x << ", " << p.y;
 }
+
+}  // namespace
+
+namespace {
+
+// The first level's caption on a phone: drawn, its letters lie inside its panel, and nothing the
+// HUD draws (the caption, the ▶ button) is cut by the screen's sides: the outermost columns of
+// the top bar and the caption's band show bare table.
+class PhoneShotTest : public AppScreenshotTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PhoneShotTest, TheTutorialCaptionAndTheTopBarAreWholeOnAPhone) {
+    {
+        const auto [w, h] = GetParam();
+        Screen::SetSize(w, h);
+        BuildGame(0);
+        ASSERT_TRUE(RunUntilPlaying());
+        Step();
+        const RectTransform& panel = *scene.hud.tutorial->tutorialCaption->transform().parent()->gameObject().rectTransform();
+        const Rect panelBox = RectTransformUtility::ScreenRect(panel);
+        const Rect nextBox = RectTransformUtility::ScreenRect(*scene.hud.nextButton->gameObject().rectTransform());
+
+        ASSERT_EQ(Shoot({"--level", "0", "--size", std::to_string(w) + "x" + std::to_string(h), "--at", "5"}), 0) << stderrText;
+        const Picture shot = ReadPng(shotPath);
+        ASSERT_EQ(shot.width, w) << "no PNG at " << shotPath;
+
+        const Vec3 table = shot.At({static_cast<float>(w) * 0.5f, panelBox.min.y - 6.f});
+        const float bandBottom = panelBox.min.y;
+        for (float y = bandBottom; y < static_cast<float>(h) - 1.f; y += 1.f)
+            for (float x : {0.f, 1.f, static_cast<float>(w - 2), static_cast<float>(w - 1)})
+                ASSERT_LT(Difference(shot.At({x, y}), table), 0.2f) << "something is cut at " << x << ", " << y;
+
+        // The caption's white letters: there are some, and all lie in the panel.
+        int letters = 0;
+        for (float y = bandBottom - 40.f; y < panelBox.max.y + 2.f; y += 1.f)
+            for (float x = 0.f; x < static_cast<float>(w); x += 1.f) {
+                const Vec3 c = shot.At({x, y});
+                if (c.r < 0.9f || c.g < 0.9f || c.b < 0.9f) continue;
+                ++letters;
+                ASSERT_TRUE(panelBox.Contains({x, y})) << "a letter at " << x << ", " << y << " outside the panel";
+            }
+        EXPECT_GT(letters, 200);
+        // The ▶ button's disc is drawn where its rectangle says, inside the screen.
+        EXPECT_GT(Difference(shot.At(nextBox.center() + Vec2(nextBox.width() * 0.3f, 0.f)), table), 0.2f);
+        EXPECT_LT(nextBox.max.x, static_cast<float>(w) - 1.f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PhoneShotTest, ::testing::Values(std::pair{390, 844}, std::pair{540, 960}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& p) {
+                             return "w" + std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
+                         });
 
 }  // namespace
