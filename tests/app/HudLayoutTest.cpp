@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,51 +29,22 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "support/SceneFixture.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
-struct Shape {
-    const char* name;
-    int width;
-    int height;
-    ScreenInsets insets;
-};
-
-void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
-
-const Shape kShapes[] = {
-    {"w540x960", 540, 960, {}},
-    {"w1080x1920", 1080, 1920, {}},
-    {"w390x844", 390, 844, {}},
-    {"w1170x2532", 1170, 2532, {}},
-    {"w1170x2532_notch", 1170, 2532, {0.f, 0.f, 141.f, 102.f}},
-    {"w1080x2400", 1080, 2400, {}},
-    {"w768x1024", 768, 1024, {}},
-    {"w1280x720", 1280, 720, {}},
-};
+using ScreenShapes::Inside;
+using ScreenShapes::kShapes;
+using ScreenShapes::Overlap;
+using ScreenShapes::SafeArea;
+using ScreenShapes::Shape;
+using ScreenShapes::Show;
 
 // The first level teaches the game on one dock; this one has two.
 constexpr int kTwoDockLevel = 8;
 // The table as the camera draws it, under everything the canvas shows.
 const Color kTable = ColorFromHex(0x86553C);
 constexpr float kLeastContrast = 4.5f;
-constexpr float kSlack = 0.5f;
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max.x - kSlack && b.min.x < a.max.x - kSlack && a.min.y < b.max.y - kSlack &&
-           b.min.y < a.max.y - kSlack;
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
-           inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
-}
-
-std::string Show(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.min.x)) + ", " + std::to_string(static_cast<int>(r.min.y)) + ")-(" +
-           std::to_string(static_cast<int>(r.max.x)) + ", " + std::to_string(static_cast<int>(r.max.y)) + ")";
-}
-
 float Luminance(Color c) {
     const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
     return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
@@ -125,12 +95,6 @@ protected:
         ASSERT_TRUE(RunUntilPlaying());
         ASSERT_EQ(Controller().levelIndex, level);
         Step();
-    }
-
-    Rect SafeArea() const {
-        const ScreenInsets in = Screen::SafeAreaInsets();
-        return {{in.left, in.bottom},
-                {static_cast<float>(Screen::Width()) - in.right, static_cast<float>(Screen::Height()) - in.top}};
     }
 
     // Every element the HUD shows now: what stands on the HUD layer (whatever is added there),

@@ -27,48 +27,18 @@
 #include "platform/Screen.h"
 #include "platform/Text.h"
 #include "support/SceneFixture.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
-struct Shape {
-    const char* name;
-    int width;
-    int height;
-    ScreenInsets insets;
-};
-
-void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
-
-const Shape kShapes[] = {
-    {"w540x960", 540, 960, {}},
-    {"w1080x1920", 1080, 1920, {}},
-    {"w390x844", 390, 844, {}},
-    {"w1170x2532", 1170, 2532, {}},
-    // A notch over the top and the home indicator under the bottom.
-    {"w1170x2532_notch", 1170, 2532, {0.f, 0.f, 141.f, 102.f}},
-    {"w1080x2400", 1080, 2400, {}},
-    {"w768x1024", 768, 1024, {}},
-    {"w1280x720", 1280, 720, {}},
-};
+using ScreenShapes::Inside;
+using ScreenShapes::kShapes;
+using ScreenShapes::Overlap;
+using ScreenShapes::Shape;
 
 constexpr float kLeastSpan = 0.8f;
-// Rounding of projected corners.
-constexpr float kSlack = 0.5f;
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max.x - kSlack && b.min.x < a.max.x - kSlack && a.min.y < b.max.y - kSlack &&
-           b.min.y < a.max.y - kSlack;
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
-           inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
-}
-
-std::string Text(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.min.x)) + ", " + std::to_string(static_cast<int>(r.min.y)) + ")-(" +
-           std::to_string(static_cast<int>(r.max.x)) + ", " + std::to_string(static_cast<int>(r.max.y)) + ")";
-}
+std::string Text(const Rect& r) { return ScreenShapes::Show(r); }
 
 // The screen rectangle around everything an object draws in 3D: its active renderers' world boxes,
 // every corner projected.
@@ -110,16 +80,10 @@ protected:
         return rects;
     }
 
-    Rect SafeArea() const {
-        const ScreenInsets in = Screen::SafeAreaInsets();
-        return {{in.left, in.bottom},
-                {static_cast<float>(Screen::Width()) - in.right, static_cast<float>(Screen::Height()) - in.top}};
-    }
-
     void CheckLevel(int level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const auto hud = HudRects();
-        const Rect safe = SafeArea();
+        const Rect safe = ScreenShapes::SafeArea();
         const Rect play = scene.framer->LastPlayArea();
         ASSERT_TRUE(Inside(play, safe)) << "play area " << Text(play);
         for (const auto& [name, rect] : hud) EXPECT_FALSE(Overlap(play, rect)) << "the play area overlaps the " << name;
