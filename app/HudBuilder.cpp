@@ -43,11 +43,12 @@ GameObject* Layer(const char* name, Transform& parent) { return UIChild(name, &p
 constexpr int kStockedComboSlots = 5;
 constexpr int kStockedPlateSlots = 3;
 
-// A row of slots with its label above it. The flying plate must hang four levels below the HUD
-// layer, so the plates row puts it under a frame of its own.
 // The row's rectangle holds its label over its panel.
 constexpr Vec2 kRowPanelAt{0.f, -24.f};
 constexpr Vec2 kRowPanelSize{480.f, 110.f};
+
+// A row of slots with its label above it. The flying plate must hang four levels below the HUD
+// layer, so the plates row puts it under a frame of its own.
 
 template <class RowView>
 RowView* BuildRow(const char* name, const char* label, Transform& hud, Prefab slotTemplate) {

@@ -46,7 +46,8 @@ inline constexpr float kButtonPitch = 120.f;
 inline constexpr Vec2 kRowSize{480.f, 160.f};
 inline constexpr float kRowGap = 40.f;
 inline constexpr Vec2 kTutorialPanelSize{1040.f, 190.f};
-inline constexpr Vec2 kFpsCounterSize{220.f, 60.f};
+// Narrow, so the bar keeps room between it and the level buttons for more buttons.
+inline constexpr Vec2 kFpsCounterSize{140.f, 56.f};
 }  // namespace HudLayout
 
 HudFrame HudFrameFor(Vec2 canvasSize, bool tutorialShown, SafeInsets insets = {});
