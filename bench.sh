@@ -9,10 +9,21 @@
 # and writes in DIR instead of build/release (an optimised build all the same).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+reps=5
+build="${CAKEDOCK_BENCH_BUILD_DIR:-$root/build/release}"
+results="$build/bench/results"
+# --run-one PROGRAM ARGS: runs one measuring program into the results (what the steps below use to
+# run a program under xvfb-run).
+if [[ "${1:-}" == "--run-one" ]]; then
+  program="$2"
+  shift 2
+  echo "== $program =="
+  "$build/bench/$program" --benchmark_out="$results/$program.json" --benchmark_out_format=json "$@" ||
+    echo "bench.sh: $program failed; its figures will be null" >&2
+  exit 0
+fi
 source "$root/scripts/ensure-deps.sh"
 ensure_deps "$root"
-
-reps=5
 for arg in "$@"; do
   case "$arg" in
     --quick) reps=2 ;;
@@ -20,7 +31,6 @@ for arg in "$@"; do
   esac
 done
 
-build="${CAKEDOCK_BENCH_BUILD_DIR:-$root/build/release}"
 set -e
 if [[ -z "${CAKEDOCK_BENCH_BUILD_DIR:-}" ]]; then
   cmake --preset release -S "$root" >/dev/null
@@ -30,7 +40,6 @@ fi
 cmake --build "$build" --target benchmarks -j "$(nproc)"
 set +e
 
-results="$build/bench/results"
 rm -rf "$results"
 mkdir -p "$results"
 # Drawing and start-up need no display: SDL's offscreen driver draws with EGL and Mesa.
@@ -50,7 +59,16 @@ run bench_allocations
 run bench_busiest_frame --benchmark_repetitions="$reps"
 run bench_catalogue --benchmark_repetitions="$(( reps < 3 ? reps : 3 ))"
 run bench_draw_frame
-run bench_startup --benchmark_repetitions="$(( reps < 3 ? reps : 3 ))"
+# The window figures need an X server: xvfb-run gives one (Mesa llvmpipe draws), with a screen
+# that holds a 1080 x 1920 window.
+windowed() {
+  if [[ -n "${DISPLAY:-}" ]]; then "$@"; return; fi
+  if command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x2048x24" "$@"; return; fi
+  echo "bench.sh: no X display and no xvfb-run; the window figures will be null" >&2
+  "$@"
+}
+windowed env -u SDL_VIDEODRIVER "$0" --run-one bench_startup --benchmark_repetitions="$(( reps < 3 ? reps : 3 ))"
+windowed env -u SDL_VIDEODRIVER "$0" --run-one bench_window_frame
 
 # The web page in headless Chromium (scripts/web.sh builds it with emscripten); its figures are
 # null, with the reason, when the browser cannot start.

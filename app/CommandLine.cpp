@@ -155,6 +155,11 @@ const std::vector<OptionInfo>& KnownOptions() {
              o.fps = true;
              return std::string();
          }},
+        {"--until-shown", "", "in a window: quit once the first frame that shows the level is on screen",
+         [](AppOptions& o, const std::string&) {
+             o.untilShown = true;
+             return std::string();
+         }},
         {"--verbose", "", "write the debug log to stderr",
          [](AppOptions& o, const std::string&) {
              o.verbose = true;

@@ -34,6 +34,9 @@ struct AppOptions {
     std::optional<std::string> analyticsLog;
     bool mute = false;
     bool fps = false;
+    // --until-shown: in a window, quit once the first frame that shows the level is presented
+    // (start-up is timed by it).
+    bool untilShown = false;
     bool verbose = false;
 
     static constexpr float kDefaultHeadlessSeconds = 30.f;

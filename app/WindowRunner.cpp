@@ -4,6 +4,7 @@
 
 #ifdef CAKEDOCK_HAVE_SDL
 
+#include "GameManager.h"
 #include "app/Scene.h"
 #include "app/SceneLighting.h"
 #include "platform/Time.h"
@@ -37,6 +38,8 @@ public:
                 refused = ReportStartupErrors(scene);
                 if (refused) return false;
             }
+            // The frame that builds the level has just been drawn and presented.
+            if (options.untilShown && scene.controller && scene.controller->BuildCount() > 0) return false;
             return !seconds || Time::time() < static_cast<double>(*seconds);
         });
         backend.Shutdown();

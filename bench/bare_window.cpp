@@ -8,17 +8,18 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
-SDL_Window* OpenWindow(bool gles) {
+SDL_Window* OpenWindow(bool gles, bool shown) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     return SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                            SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
 }
 
 int Fail(const char* what) {
@@ -29,12 +30,14 @@ int Fail(const char* what) {
 
 }  // namespace
 
-int main(int, char**) {
+// `--shown`: a visible window (on a display), as the game opens it.
+int main(int argc, char** argv) {
+    const bool shown = argc > 1 && std::string(argv[1]) == "--shown";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video");
     SDL_GLContext context = nullptr;
     SDL_Window* window = nullptr;
     for (bool gles : {false, true}) {
-        window = OpenWindow(gles);
+        window = OpenWindow(gles, shown);
         if (!window) continue;
         context = SDL_GL_CreateContext(window);
         if (context) break;

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "GameManager.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
 #include "support/Catalogue.h"
 #include "support/GameSession.h"
 
@@ -150,6 +152,72 @@ void BusiestFrameLargestLevel(benchmark::State& state) {
     PlayLargestLevel(state);
 }
 BENCHMARK(BusiestFrameLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// From the first frame that shows the largest level on: its fly-in, plays until two bursts, then
+// two forced wins (key G), each followed by the end screen, its button and the next level's build
+// and fly-in. The worst of all those frames; the loading before the first shown frame (catalogue,
+// analytics, the stocks filled) is reported on its own, as its total and its worst frame.
+void BusiestAfterFirstShown(benchmark::State& state) {
+    const int level = Catalogue::LargestLevel();
+    if (level < 0) {
+        state.SkipWithError("the shipped levels cannot be read");
+        return;
+    }
+    FrameTimes loading, shown;
+    int builds = 0;
+    for (auto _ : state) {
+        loading = {};
+        shown = {};
+        measuredFrames = 0;
+        GameSession session(level);
+        if (!session.Ok()) {
+            state.SkipWithError(session.Error().c_str());
+            return;
+        }
+        while (loading.ms.size() < 600) {
+            const double ms = TimedStep(session);
+            if (session.Controller().BuildCount() > 0) {
+                shown.ms.push_back(ms);
+                break;
+            }
+            loading.ms.push_back(ms);
+        }
+        while (!session.Playing() && shown.ms.size() < 3600) shown.ms.push_back(TimedStep(session));
+        for (int plays = 0; plays < kMaxPlays && session.Bursts() < kBursts; ++plays) {
+            const int tray = session.PlayableTray();
+            if (tray < 0) break;
+            session.PressTray(tray);
+            shown.ms.push_back(TimedStep(session));
+            while (!session.Playing() && shown.ms.size() < 36000) shown.ms.push_back(TimedStep(session));
+        }
+        for (int win = 0; win < 2; ++win) {
+            Input::InjectKeyUp(Key::G);
+            Button* next = session.scene.hud.nextButton.Get();
+            for (int i = 0; i < 1200 && !(next != nullptr && next->IsInteractable()); ++i) shown.ms.push_back(TimedStep(session));
+            if (next == nullptr || !next->IsInteractable()) {
+                state.SkipWithError("the end screen's button never came alive");
+                return;
+            }
+            const int before = session.Controller().BuildCount();
+            next->Click();
+            for (int i = 0; i < 3600 && (session.Controller().BuildCount() == before || !session.Playing()); ++i)
+                shown.ms.push_back(TimedStep(session));
+            // The stocks refill one tray a frame after a build: those frames too.
+            for (int i = 0; i < 120; ++i) shown.ms.push_back(TimedStep(session));
+        }
+        builds = session.Controller().BuildCount();
+    }
+    double loadingTotal = 0.0;
+    for (double ms : loading.ms) loadingTotal += ms;
+    state.counters["worst_share_of_60hz"] = shown.Worst() / kFrameBudgetMs;
+    state.counters["worst_ms"] = shown.Worst();
+    state.counters["worst_frame"] = shown.WorstIndex();
+    state.counters["frames"] = static_cast<double>(shown.ms.size());
+    state.counters["builds"] = builds;
+    state.counters["loading_ms"] = loadingTotal;
+    state.counters["worst_loading_frame_ms"] = loading.Worst();
+}
+BENCHMARK(BusiestAfterFirstShown)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -52,7 +52,10 @@ public:
         for (const json& run : *runs) {
             // Settings such as Iterations(1) show in the name after a slash: "Solve/iterations:1".
             const std::string runName = run.value("run_name", run.value("name", std::string()));
-            if (runName.substr(0, runName.find('/')) != name) continue;
+            // A name with a slash names one case of a benchmark ("WindowPlayLargest/540x960").
+            const bool same = name.find('/') == std::string::npos ? runName.substr(0, runName.find('/')) == name
+                                                                  : runName == name || runName.rfind(name + "/", 0) == 0;
+            if (!same) continue;
             seen = true;
             if (run.value("error_occurred", false)) return Missing(name + ": " + run.value("error_message", "failed"));
             std::optional<double> v = Field(run, field);
@@ -127,6 +130,12 @@ Figure Max(const Figure& a, const Figure& b) {
     return {std::max(*a.value, *b.value), {}};
 }
 
+Figure Difference(const Figure& a, const Figure& b) {
+    if (!a.value) return a;
+    if (!b.value) return b;
+    return {*a.value - *b.value, {}};
+}
+
 Figure Scale(const Figure& a, double factor) {
     if (!a.value) return a;
     return {*a.value * factor, {}};
@@ -168,6 +177,23 @@ int main(int argc, char** argv) {
     const std::string start = "bench_startup";
     const std::string draw = "bench_draw_frame";
     const std::string cat = "bench_catalogue";
+    const std::string win = "bench_window_frame";
+
+    // The frame in a real window, over the bare window of the same size and samples.
+    auto windowRatio = [&](const std::string& size, const std::string& field) {
+        return Ratio(r.Get(win, "WindowPlayLargest/" + size, field), r.Get(win, "WindowBare/" + size, field));
+    };
+    const Figure bare540 = r.Get(win, "WindowBare/540x960", "median_ms");
+    const Figure growth =
+        Ratio(Ratio(Difference(r.Get(win, "WindowPlayLargest/540x960", "median_ms"), r.Get(win, "WindowPlaySmallest/540x960", "median_ms")),
+                    Difference(r.Get(win, "WindowPlayLargest/540x960", "trays"), r.Get(win, "WindowPlaySmallest/540x960", "trays"))),
+              bare540);
+    const Figure firstFrame = Max(r.Get(win, "WindowFirstFrame/startup", "first_ms"), r.Get(win, "WindowFirstFrame/after_win", "first_ms"));
+    const Figure worstFlyIn =
+        Max(r.Get(win, "WindowFirstFrame/startup", "worst_fly_in_ms"), r.Get(win, "WindowFirstFrame/after_win", "worst_fly_in_ms"));
+    const Figure steady = r.Get(win, "WindowFirstFrame/startup", "steady_ms");
+    const Figure bareShown = r.Get(start, "StartupBareWindowShown", "real_time");
+    const Figure bareShownMemory = r.Get(start, "StartupBareWindowShown", "peak_rss_kib");
 
     const Figure engine = r.Get(tween, "EngineFloat", "cpu_time");
     const Figure plain = r.Get(tween, "PlainLoopFloat", "cpu_time");
@@ -185,6 +211,51 @@ int main(int argc, char** argv) {
     const double smallest3d = draw3dSmallest.value.value_or(40.0);
 
     const std::vector<Row> rows = {
+        {"window_frame_vs_bare_540x960", "median frame, largest level in play, 540 x 960 window / bare window",
+         windowRatio("540x960", "median_ms"), "<= 2", [](double v) { return v <= 2.0; }, 1},
+        {"window_frame_vs_bare_540x960_p99", "the same, 99th percentile", windowRatio("540x960", "p99_ms"), "<= 2",
+         [](double v) { return v <= 2.0; }, 1},
+        {"window_frame_vs_bare_1080x1920", "median frame, largest level in play, 1080 x 1920 / bare",
+         windowRatio("1080x1920", "median_ms"), "<= 2", [](double v) { return v <= 2.0; }, 1},
+        {"window_frame_vs_bare_1080x1920_p99", "the same, 99th percentile", windowRatio("1080x1920", "p99_ms"), "<= 2",
+         [](double v) { return v <= 2.0; }, 1},
+        {"window_frame_ms_540x960", "that median frame (ms)", r.Get(win, "WindowPlayLargest/540x960", "median_ms"), "", {}, 1},
+        {"window_frame_p99_ms_540x960", "its 99th percentile (ms)", r.Get(win, "WindowPlayLargest/540x960", "p99_ms"), "", {}, 1},
+        {"window_bare_frame_ms_540x960", "the bare window's median frame (ms)", bare540, "", {}, 2},
+        {"window_frame_ms_1080x1920", "median frame at 1080 x 1920 (ms)", r.Get(win, "WindowPlayLargest/1080x1920", "median_ms"),
+         "", {}, 1},
+        {"window_bare_frame_ms_1080x1920", "the bare window's (ms)", r.Get(win, "WindowBare/1080x1920", "median_ms"), "", {}, 2},
+        {"window_frame_ms_540x960_msaa4", "median frame, 540 x 960 with 4 samples instead of the edge filter (ms)",
+         r.Get(win, "WindowPlayLargest/540x960_msaa4", "median_ms"), "", {}, 1},
+        {"window_frame_vs_bare_540x960_msaa4", "that over a bare window of 4 samples", windowRatio("540x960_msaa4", "median_ms"),
+         "", {}, 1},
+        {"frame_growth_per_tray", "extra median frame per tray, smallest to largest level, / bare frame", growth, "<= 0.01",
+         [](double v) { return v <= 0.01; }, 3},
+        {"first_frame_vs_steady", "first drawn frame of the largest level (start-up, after a win) / steady frame",
+         Ratio(firstFrame, steady), "<= 2", [](double v) { return v <= 2.0; }, 2},
+        {"worst_fly_in_frame_vs_steady", "worst frame of its fly-in / steady frame", Ratio(worstFlyIn, steady), "", {}, 2},
+        {"allocations_per_drawn_frame_play", "heap allocations of the drawing per frame, plays, largest level (window)",
+         r.Get(win, "WindowPlayLargest/540x960", "draw_allocations_per_frame"), "0", [](double v) { return v == 0.0; }, 2},
+        {"allocations_per_frame_play_window", "all of the frame's, game logic included",
+         r.Get(win, "WindowPlayLargest/540x960", "allocations_per_frame"), "", {}, 2},
+        {"startup_to_level_shown_time_ratio", "start-up to the first frame showing level 1, window with sound / bare window",
+         Ratio(r.Get(start, "StartupWindowShown/first_level", "real_time"), bareShown), "<= 2", [](double v) { return v <= 2.0; }, 2},
+        {"startup_to_level_shown_memory_ratio", "the same, peak resident memory",
+         Ratio(r.Get(start, "StartupWindowShown/first_level", "peak_rss_kib"), bareShownMemory), "<= 1.5",
+         [](double v) { return v <= 1.5; }, 2},
+        {"startup_to_largest_level_shown_time_ratio", "the same for the largest level, time",
+         Ratio(r.Get(start, "StartupWindowShown/largest_level", "real_time"), bareShown), "", {}, 2},
+        {"startup_to_largest_level_shown_memory_ratio", "and memory",
+         Ratio(r.Get(start, "StartupWindowShown/largest_level", "peak_rss_kib"), bareShownMemory), "", {}, 2},
+        {"busiest_frame_after_first_shown", "busiest frame from the first shown on, builds after wins and the stock's refill included (headless), / 1/60 s",
+         r.Get(busy, "BusiestAfterFirstShown", "worst_share_of_60hz"), "< 0.01", [](double v) { return v < 0.01; }, 4},
+        {"loading_before_first_shown_ms", "the loading before that first frame (ms)",
+         r.Get(busy, "BusiestAfterFirstShown", "loading_ms"), "", {}, 1},
+        {"tween_vs_plain_loop_staggered", "game-like tweens (0.25-1.5 s, mixed kinds, started over time): engine / plain scalar loop",
+         Ratio(r.Get(tween, "EngineStaggered", "cpu_time"), r.Get(tween, "PlainLoopStaggered", "cpu_time")), "<= 3",
+         [](double v) { return v <= 3.0; }, 2},
+        {"tween_vs_vectorised_loop_staggered", "the same over the vectorised plain loop",
+         Ratio(r.Get(tween, "EngineStaggered", "cpu_time"), r.Get(tween, "VectorisedLoopStaggered", "cpu_time")), "", {}, 2},
         {"tween_vs_plain_loop", "10,000 float tweens, 600 frames: engine time / plain loop time", Ratio(engine, plain),
          "<= 3", [](double v) { return v <= 3.0; }, 1},
         {"tween_speedup_vs_tweeny", "the same: tweeny time / engine time", Ratio(tweeny, engine), ">= 4",

@@ -31,8 +31,9 @@ struct ChildRun {
     std::string error;
 };
 
-// Runs `argv` with SDL's offscreen driver and its stderr in a file, and waits for it.
-ChildRun Run(const std::vector<std::string>& argv) {
+// Runs `argv` with SDL's offscreen driver (or, with `window`, on the X display) and its stderr in
+// a file, and waits for it.
+ChildRun Run(const std::vector<std::string>& argv, bool window = false) {
     ChildRun run;
     const fs::path errFile = fs::temp_directory_path() / ("cakedock-bench-stderr-" + std::to_string(::getpid()));
     const auto start = std::chrono::steady_clock::now();
@@ -42,7 +43,7 @@ ChildRun Run(const std::vector<std::string>& argv) {
         return run;
     }
     if (pid == 0) {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_VIDEODRIVER", window ? "x11" : "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null = ::open("/dev/null", O_WRONLY);
@@ -77,10 +78,14 @@ ChildRun Run(const std::vector<std::string>& argv) {
     return run;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& argv) {
+void Measure(benchmark::State& state, const std::vector<std::string>& argv, bool window = false) {
+    if (window && std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no X display (./bench.sh runs this under xvfb-run)");
+        return;
+    }
     double peak = 0.0;
     for (auto _ : state) {
-        const ChildRun run = Run(argv);
+        const ChildRun run = Run(argv, window);
         if (!run.ok) {
             state.SkipWithError(run.error.c_str());
             return;
@@ -109,6 +114,31 @@ void StartupBareWindow(benchmark::State& state) {
 #endif
 }
 BENCHMARK(StartupBareWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// In a real window, with sound (SDL's dummy device): from the start until the first frame that
+// shows the level (`--until-shown` quits once the frame that builds it is presented), for the
+// first level and the largest one, against the bare window on the same display.
+void StartupWindowShown(benchmark::State& state, const char* level) {
+    const fs::path dir = fs::temp_directory_path() / ("cakedock-bench-shown-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Measure(state, {CAKEDOCK_BINARY, "--until-shown", "--level", level, "--levels", CAKEDOCK_LEVELS_DIR, "--data-dir",
+                    (dir / "data").string()},
+            true);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK_CAPTURE(StartupWindowShown, first_level, "0")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// Level 44 is the largest shipped level (43 table trays).
+BENCHMARK_CAPTURE(StartupWindowShown, largest_level, "44")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void StartupBareWindowShown(benchmark::State& state) {
+#ifdef BARE_WINDOW_BINARY
+    Measure(state, {BARE_WINDOW_BINARY, "--shown"}, true);
+#else
+    state.SkipWithError("bare_window was not built (SDL2 or libepoxy missing)");
+#endif
+}
+BENCHMARK(StartupBareWindowShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

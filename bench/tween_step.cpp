@@ -11,6 +11,8 @@
 // plain loop that writes the same positions through the same Transform pointers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -181,6 +183,181 @@ void PlainLoopTransform(benchmark::State& state) {
     World::Reset();
 }
 BENCHMARK(PlainLoopTransform)->Unit(benchmark::kMillisecond);
+
+// ---- Game-like tweens, started over time ----------------------------------------------------------
+//
+// What the game's frames hold: tweens of 0.25 to 1.5 s (six lengths), of mixed kinds (a float, a
+// local position) and eases (OutQuad, InOutSine, OutBack, Linear), started a batch every frame so
+// that about 10,000 are running at any time and each ends on its own. The plain loop does the same
+// work: it starts its entries, steps them with the same eases and drops the finished ones.
+
+constexpr int kStartsPerFrame = 190;  // 10,000 running at a mean length of 0.875 s
+
+float LengthOf(int n) { return 0.25f * static_cast<float>(1 + n % 6); }
+constexpr Ease kEases[] = {Ease::OutQuad, Ease::InOutSine, Ease::OutBack, Ease::Linear};
+
+void EngineStaggered(benchmark::State& state) {
+    World::Reset();
+    GameObject* owner = GameObject::Create("values");
+    const std::vector<Transform*> transforms = MakeTransforms();
+    std::vector<float> values(kTweens, 0.f);
+    int started = 0;
+    auto startBatch = [&] {
+        for (int k = 0; k < kStartsPerFrame; ++k, ++started) {
+            const auto slot = static_cast<std::size_t>(started % kTweens);
+            const Ease ease = kEases[started % 4];
+            if (started % 2 == 0)
+                Tweens::FloatOf(*owner, &values[slot], 1.f, LengthOf(started)).SetEase(ease);
+            else
+                Tweens::LocalMove(*transforms[slot], kMoveTo, LengthOf(started)).SetEase(ease);
+        }
+    };
+    // A second and a half first, so the running count has settled.
+    for (int f = 0; f < 90; ++f) {
+        startBatch();
+        World::Step(kDt);
+    }
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames; ++f) {
+            startBatch();
+            World::Step(kDt);
+        }
+        benchmark::ClobberMemory();
+    }
+    CountSteps(state);
+    World::Reset();
+}
+BENCHMARK(EngineStaggered)->Unit(benchmark::kMillisecond);
+
+// The eases written out, as a hand-written loop would have them.
+inline float Eased(Ease ease, float t) {
+    switch (ease) {
+        case Ease::OutQuad: return t * (2.f - t);
+        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(3.14159265f * t);
+        case Ease::OutBack: {
+            const float u = t - 1.f;
+            return 1.f + u * u * (2.70158f * u + 1.70158f);
+        }
+        default: return t;
+    }
+}
+
+void PlainLoopStaggered(benchmark::State& state) {
+    World::Reset();
+    struct Entry {
+        float* value;
+        Transform* transform;
+        Vec3 from, to;
+        float elapsed, duration;
+        Ease ease;
+    };
+    const std::vector<Transform*> transforms = MakeTransforms();
+    std::vector<float> values(kTweens, 0.f);
+    std::vector<Entry> running;
+    running.reserve(2 * kTweens);
+    int started = 0;
+    auto frame = [&] {
+        for (int k = 0; k < kStartsPerFrame; ++k, ++started) {
+            const auto slot = static_cast<std::size_t>(started % kTweens);
+            Transform* t = started % 2 == 0 ? nullptr : transforms[slot];
+            const Vec3 from = t ? t->localPosition : Vec3(values[slot]);
+            running.push_back({t ? nullptr : &values[slot], t, from, t ? kMoveTo : Vec3(1.f), -kDt,
+                               LengthOf(started), kEases[started % 4]});
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            Entry& e = running[i];
+            e.elapsed += kDt;
+            const float t = std::min(e.elapsed / e.duration, 1.f);
+            const float k = Eased(e.ease, std::max(t, 0.f));
+            if (e.value)
+                *e.value = e.from.x + (e.to.x - e.from.x) * k;
+            else
+                e.transform->localPosition = e.from + (e.to - e.from) * k;
+            if (t < 1.f) running[kept++] = e;
+        }
+        running.resize(kept);
+    };
+    for (int f = 0; f < 90; ++f) frame();
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames; ++f) frame();
+        benchmark::ClobberMemory();
+    }
+    CountSteps(state);
+    World::Reset();
+}
+BENCHMARK(PlainLoopStaggered)->Unit(benchmark::kMillisecond);
+
+// The plain loop as a compiler can vectorise it: one array per field, the ease chosen without a
+// branch per tween (each ease computed, the right one picked), finished entries compacted after.
+void VectorisedLoopStaggered(benchmark::State& state) {
+    World::Reset();
+    const std::vector<Transform*> transforms = MakeTransforms();
+    std::vector<float> values(kTweens, 0.f);
+    // Every entry animates 3 lanes (a float uses the first); lanes are written back after.
+    std::vector<float> from, to, out, elapsed, duration, kind;
+    std::vector<int> slot;
+    int started = 0;
+    auto frame = [&] {
+        for (int k = 0; k < kStartsPerFrame; ++k, ++started) {
+            const auto s = static_cast<std::size_t>(started % kTweens);
+            const bool isFloat = started % 2 == 0;
+            const Vec3 f = isFloat ? Vec3(values[s]) : transforms[s]->localPosition;
+            const Vec3 t = isFloat ? Vec3(1.f) : kMoveTo;
+            for (int c = 0; c < 3; ++c) {
+                from.push_back(f[c]);
+                to.push_back(t[c]);
+                out.push_back(f[c]);
+            }
+            elapsed.push_back(-kDt);
+            duration.push_back(LengthOf(started));
+            kind.push_back(static_cast<float>(started % 4));
+            slot.push_back(isFloat ? -1 - static_cast<int>(s) : static_cast<int>(s));
+        }
+        const std::size_t n = elapsed.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float e = elapsed[i] + kDt;
+            elapsed[i] = e;
+            const float t = std::clamp(e / duration[i], 0.f, 1.f);
+            const float u = t - 1.f;
+            const float quad = t * (2.f - t);
+            const float sine = 0.5f - 0.5f * std::cos(3.14159265f * t);
+            const float back = 1.f + u * u * (2.70158f * u + 1.70158f);
+            const float kd = kind[i];
+            const float k = kd == 0.f ? quad : kd == 1.f ? sine : kd == 2.f ? back : t;
+            for (std::size_t c = 0; c < 3; ++c) out[3 * i + c] = from[3 * i + c] + (to[3 * i + c] - from[3 * i + c]) * k;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int s = slot[i];
+            if (s < 0)
+                values[static_cast<std::size_t>(-1 - s)] = out[3 * i];
+            else
+                transforms[static_cast<std::size_t>(s)]->localPosition = {out[3 * i], out[3 * i + 1], out[3 * i + 2]};
+            if (elapsed[i] >= duration[i]) continue;
+            for (std::size_t c = 0; c < 3; ++c) {
+                from[3 * kept + c] = from[3 * i + c];
+                to[3 * kept + c] = to[3 * i + c];
+            }
+            elapsed[kept] = elapsed[i];
+            duration[kept] = duration[i];
+            kind[kept] = kind[i];
+            slot[kept] = slot[i];
+            ++kept;
+        }
+        for (auto* v : {&elapsed, &duration, &kind}) v->resize(kept);
+        for (auto* v : {&from, &to, &out}) v->resize(3 * kept);
+        slot.resize(kept);
+    };
+    for (int f = 0; f < 90; ++f) frame();
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames; ++f) frame();
+        benchmark::ClobberMemory();
+    }
+    CountSteps(state);
+    World::Reset();
+}
+BENCHMARK(VectorisedLoopStaggered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

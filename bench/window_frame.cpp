@@ -24,6 +24,7 @@
 #include "app/SceneLighting.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
+#include "platform/World.h"
 #include "platform/sdl/SdlBackend.h"
 #include "support/AllocationCounter.h"
 #include "support/Catalogue.h"
@@ -31,7 +32,8 @@
 
 namespace {
 
-constexpr int kPlayFrames = 360;
+constexpr int kWarmUpFrames = 90;
+constexpr int kPlayFrames = 240;
 constexpr int kBareFrames = 240;
 
 // The samples per pixel the game's window got at each size, for the bare window to match.
@@ -71,7 +73,7 @@ bool HaveDisplay(benchmark::State& state) {
 struct GameWindow {
     SdlBackend backend;
     std::string error;
-    GameWindow(int width, int height) {
+    GameWindow(int width, int height, bool smoothEdges = true) {
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         SdlOptions options;
         options.width = width;
@@ -80,6 +82,7 @@ struct GameWindow {
         options.highDpi = false;
         options.vsync = false;
         options.noAudio = true;
+        options.smoothEdges = smoothEdges;
         if (!backend.Init(options)) error = backend.LastError();
     }
     std::function<void()> Installer() {
@@ -89,7 +92,22 @@ struct GameWindow {
 
 void Light(GameWindow& window, GameSession& session) { UseSceneLight(window.backend, session.scene.light); }
 
-void PlayLevel(benchmark::State& state, int level, int width, int height) {
+// Presses a tray whenever the game takes one, then steps one frame.
+void PlayFrame(const GameSession& session, int& plays) {
+    if (session.Playing()) {
+        const int tray = session.PlayableTray();
+        if (tray >= 0) {
+            session.PressTray(tray);
+            ++plays;
+        }
+    }
+    session.Step();
+}
+
+// A key of SamplesBySize: the size and the way edges are smoothed.
+int SizeKey(int width, bool smoothEdges) { return width * 2 + (smoothEdges ? 1 : 0); }
+
+void PlayLevel(benchmark::State& state, int level, int width, int height, bool smoothEdges) {
     if (!HaveDisplay(state)) return;
     if (level < 0) {
         state.SkipWithError("the shipped levels cannot be read");
@@ -97,59 +115,69 @@ void PlayLevel(benchmark::State& state, int level, int width, int height) {
     }
     std::vector<double> frames;
     std::uint64_t allocations = 0;
+    std::uint64_t drawAllocations = 0;
     int plays = 0;
     int samples = 0;
     for (auto _ : state) {
-        GameWindow window(width, height);
+        GameWindow window(width, height, smoothEdges);
         if (!window.error.empty()) {
             state.SkipWithError(window.error.c_str());
             return;
         }
         samples = window.backend.WindowSamples();
-        SamplesBySize()[width] = samples;
+        SamplesBySize()[SizeKey(width, smoothEdges)] = samples;
         GameSession session(level, window.Installer());
         Light(window, session);
         if (!session.Ok() || !session.RunUntilPlaying()) {
             state.SkipWithError("the level never came into play");
             return;
         }
-        // The opening's last moves, and the caches filled.
-        for (int i = 0; i < 30; ++i) session.Step();
+        // The opening's last moves, and a few plays, so the caches (pictures, the driver's
+        // shaders for each state) are filled.
+        int warmUpPlays = 0;
+        for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(session, warmUpPlays);
         frames.clear();
+        // The drawing's own allocations: counted inside the draw phase (the render, the present).
+        // CAKEDOCK_BENCH_TRACE_ALLOCATIONS=N prints the call stacks of the first N of them.
+        const std::function<void()> draw = World::DrawPhase();
+        const char* trace = std::getenv("CAKEDOCK_BENCH_TRACE_ALLOCATIONS");
+        int traceLeft = trace != nullptr ? std::atoi(trace) : 0;
+        World::SetDrawPhase([&] {
+            AllocationCounter::TraceNext(traceLeft);
+            const AllocationScope inDraw;
+            draw();
+            const auto n = static_cast<int>(inDraw.Count());
+            drawAllocations += static_cast<std::uint64_t>(n);
+            traceLeft = std::max(0, traceLeft - n);
+            AllocationCounter::TraceNext(0);
+        });
         const AllocationScope counted;
-        for (int i = 0; i < kPlayFrames; ++i) {
-            if (session.Playing()) {
-                const int tray = session.PlayableTray();
-                if (tray >= 0) {
-                    session.PressTray(tray);
-                    ++plays;
-                }
-            }
-            frames.push_back(TimeMs([&] { session.Step(); }));
-        }
+        for (int i = 0; i < kPlayFrames; ++i) frames.push_back(TimeMs([&] { PlayFrame(session, plays); }));
         allocations = counted.Count();
+        World::SetDrawPhase(draw);
     }
     const Percentiles p = Of(frames);
     state.counters["median_ms"] = p.median;
     state.counters["p99_ms"] = p.p99;
     state.counters["plays"] = plays;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kPlayFrames;
+    state.counters["draw_allocations_per_frame"] = static_cast<double>(drawAllocations) / kPlayFrames;
     state.counters["samples"] = samples;
     state.counters["trays"] = Catalogue::TableTrays(level);
 }
 
-void WindowPlayLargest(benchmark::State& state, int width, int height) {
-    PlayLevel(state, Catalogue::LargestLevel(), width, height);
+void WindowPlayLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
+    PlayLevel(state, Catalogue::LargestLevel(), width, height, smoothEdges);
 }
-void WindowPlaySmallest(benchmark::State& state, int width, int height) {
-    PlayLevel(state, Catalogue::SmallestLevel(), width, height);
+void WindowPlaySmallest(benchmark::State& state, int width, int height, bool smoothEdges) {
+    PlayLevel(state, Catalogue::SmallestLevel(), width, height, smoothEdges);
 }
 
 // A window with nothing in it but the clear colour, as large and as many samples per pixel as the
 // game's.
-void WindowBare(benchmark::State& state, int width, int height) {
+void WindowBare(benchmark::State& state, int width, int height, bool smoothEdges) {
     if (!HaveDisplay(state)) return;
-    const auto found = SamplesBySize().find(width);
+    const auto found = SamplesBySize().find(SizeKey(width, smoothEdges));
     const int samples = found != SamplesBySize().end() ? found->second : 0;
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -277,11 +305,14 @@ void WindowFirstFrame(benchmark::State& state, bool afterWin) {
     state.counters["steady_ms"] = steady;
 }
 
-BENCHMARK_CAPTURE(WindowPlayLargest, 540x960, 540, 960)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowBare, 540x960, 540, 960)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowPlaySmallest, 540x960, 540, 960)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowPlayLargest, 1080x1920, 1080, 1920)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowBare, 1080x1920, 1080, 1920)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The game's windows smooth edges with the filter; the same with four samples per pixel beside it.
+BENCHMARK_CAPTURE(WindowPlayLargest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowBare, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPlaySmallest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPlayLargest, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowBare, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPlayLargest, 540x960_msaa4, 540, 960, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowBare, 540x960_msaa4, 540, 960, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFirstFrame, startup, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFirstFrame, after_win, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -53,11 +53,18 @@ Canvas* Canvas::Of(const Transform& t) {
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
     std::vector<Canvas*> order;
+    InDrawOrder(order);
+    return order;
+}
+
+void Canvas::InDrawOrder(std::vector<Canvas*>& order) {
+    order.clear();
     for (Canvas* c : Canvases())
         if (c->isActiveAndEnabled()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return order;
+    // Insertion keeps canvases of one sorting order as they were made (and needs no buffer).
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && order[j]->sortingOrder < order[j - 1]->sortingOrder; --j)
+            std::swap(order[j], order[j - 1]);
 }
 
 void Canvas::RefreshAll() {

@@ -43,6 +43,8 @@ public:
     static Canvas* Of(const Transform& t);
     // Active and enabled canvases in drawing order.
     static std::vector<Canvas*> InDrawOrder();
+    // The same into `order` (cleared first), which keeps its capacity: for every frame.
+    static void InDrawOrder(std::vector<Canvas*>& order);
     static void RefreshAll();
     static const std::vector<Canvas*>& All();
 };

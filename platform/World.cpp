@@ -165,6 +165,7 @@ void World::Reset() {
 
 void World::SetInputPhase(std::function<void()> phase) { W().inputPhase = std::move(phase); }
 void World::SetDrawPhase(std::function<void()> phase) { W().drawPhase = std::move(phase); }
+const std::function<void()>& World::DrawPhase() { return W().drawPhase; }
 std::size_t World::ObjectCount() { return W().objects.size(); }
 
 bool World::HasPendingWork() {

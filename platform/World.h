@@ -27,6 +27,8 @@ public:
     // Backend hooks: the input phase and the draw phase of every frame.
     static void SetInputPhase(std::function<void()> phase);
     static void SetDrawPhase(std::function<void()> phase);
+    // The draw phase installed now (empty when none), for a caller that wraps it.
+    static const std::function<void()>& DrawPhase();
 
     static std::size_t ObjectCount();
     // True while a routine, a task or a delayed call is still waiting to run (tweens aside, since a

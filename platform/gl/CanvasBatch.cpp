@@ -20,8 +20,8 @@ namespace {
 struct Builder {
     QuadBatch& out;
     TextRaster* text;
-    std::vector<FillVertex> fill;
-    std::vector<TexVertex> triangles;
+    std::vector<FillVertex>& fill;
+    std::vector<TexVertex>& triangles;
     float canvasScale = 1.f;
 
     void AddImage(const Image& image, const RectTransform& rect, float groupAlpha) {
@@ -104,8 +104,14 @@ struct Builder {
 void BuildCanvasBatch(QuadBatch& out, TextRaster* text) {
     out.Clear();
     Canvas::RefreshAll();
-    Builder builder{out, text, {}, {}, 1.f};
-    for (const Canvas* canvas : Canvas::InDrawOrder()) {
+    // The builder's working lists live on from frame to frame, so a frame like the last one
+    // allocates nothing; the renderer draws from one thread.
+    static std::vector<FillVertex> fill;
+    static std::vector<TexVertex> triangles;
+    static std::vector<Canvas*> canvases;
+    Builder builder{out, text, fill, triangles, 1.f};
+    Canvas::InDrawOrder(canvases);
+    for (const Canvas* canvas : canvases) {
         builder.canvasScale = canvas->scaleFactor();
         builder.Walk(canvas->transform());
     }

@@ -43,19 +43,18 @@ const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignmen
     const bool anyText = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return !r.lineBreak && !r.text.empty(); });
     if (!anyText) return nullptr;
 
-    // The runs' alphas are taken relative to the label's, so a fade reuses the picture.
-    std::vector<TextRun> relative = runs;
-    for (TextRun& r : relative) r.color.a = std::clamp(r.color.a / labelAlpha, 0.f, 1.f);
-
-    std::string key;
-    key.reserve(64);
+    // The runs' alphas are taken relative to the label's, so a fade reuses the picture. The key
+    // is written into a string kept from call to call, so a label already drawn allocates nothing.
+    auto relativeAlpha = [labelAlpha](const TextRun& r) { return std::clamp(r.color.a / labelAlpha, 0.f, 1.f); };
+    std::string& key = scratchKey;
+    key.clear();
     char scratch[96];
     std::snprintf(scratch, sizeof scratch, "%d|%.3f|%.3f|", static_cast<int>(alignment),
                   static_cast<double>(lineSpacing), static_cast<double>(pixelsPerUnit));
     key += scratch;
-    for (const TextRun& r : relative) {
+    for (const TextRun& r : runs) {
         std::snprintf(scratch, sizeof scratch, "%d:%d:%02x%02x%02x%02x:", r.lineBreak ? 1 : 0, r.size,
-                      ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b), ToByte(r.color.a));
+                      ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b), ToByte(relativeAlpha(r)));
         key += scratch;
         key += r.text;
         key += '\x1f';
@@ -63,9 +62,11 @@ const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignmen
 
     auto found = cache.find(key);
     if (found == cache.end()) {
+        std::vector<TextRun> relative = runs;
+        for (TextRun& r : relative) r.color.a = relativeAlpha(r);
         std::unique_ptr<LabelImage> image = Rasterise(relative, alignment, lineSpacing, pixelsPerUnit);
         if (!image) return nullptr;
-        found = cache.emplace(std::move(key), std::move(image)).first;
+        found = cache.emplace(key, std::move(image)).first;
     }
     found->second->lastUsedFrame = frame;
     return found->second.get();

@@ -58,6 +58,8 @@ private:
     bool opened = false;
     std::unique_ptr<FontFace> face;
     std::unordered_map<std::string, std::unique_ptr<LabelImage>> cache;
+    // Where each call writes its key; it keeps its capacity.
+    std::string scratchKey;
     std::int64_t frame = 0;
     std::uint64_t nextId = 1;
     int rasterisations = 0;

@@ -12,17 +12,20 @@ void AppendSpriteRenderers(QuadBatch& out, const std::vector<const SpriteRendere
         int order;
         float depth;
         const SpriteRenderer* sprite;
+        std::size_t index;
     };
-    std::vector<Entry> entries;
-    entries.reserve(sprites.size());
+    // Kept from frame to frame (the renderer draws from one thread), so a frame allocates nothing.
+    static std::vector<Entry> entries;
+    entries.clear();
     for (const SpriteRenderer* s : sprites) {
         if (s->color.a <= 0.f) continue;
         const Vec3 centre = s->transform().position();
-        entries.push_back({s->sortingOrder, (view * Vec4(centre, 1.f)).z, s});
+        entries.push_back({s->sortingOrder, (view * Vec4(centre, 1.f)).z, s, entries.size()});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.index < b.index;
     });
     for (const Entry& e : entries) {
         const SpriteRenderer& s = *e.sprite;

@@ -165,7 +165,7 @@ bool SdlBackend::Impl::StartVideo() {
 }
 
 bool SdlBackend::Impl::CreateWindowAndContext() {
-    const int samples = std::max(options.msaaSamples, 0);
+    const int samples = options.smoothEdges ? 0 : std::max(options.msaaSamples, 0);
     std::vector<ContextAttempt> attempts;
     const GlDialect first = options.preferGles ? GlDialect::Es300 : GlDialect::Desktop330;
     const GlDialect second = options.preferGles ? GlDialect::Desktop330 : GlDialect::Es300;
@@ -287,7 +287,9 @@ void SdlBackend::Impl::EndFrameAudio() {
 void SdlBackend::Impl::DrawToWindow() {
     if (window == nullptr || !renderer) return;
     SDL_GL_MakeCurrent(window, context);
+    renderer->smoothEdges = options.smoothEdges && renderer->PrepareEdgeSmoothing(drawableW, drawableH);
     renderer->Render(0, drawableW, drawableH);
+    renderer->smoothEdges = false;
     lastDrawCalls = renderer->LastDrawCalls();
     SDL_GL_SwapWindow(window);
 }

@@ -29,8 +29,13 @@ struct SdlOptions {
     bool highDpi = true;
     bool vsync = true;
     // Multisampling of the window's frame buffer; 0 turns it off. Asked for, and dropped when
-    // the driver refuses it.
+    // the driver refuses it. Used only without smoothEdges.
     int msaaSamples = 4;
+    // The window's 3D view is smoothed by the edge filter (see EdgeSmoother.h) rather than by
+    // multisampling: on a GPU that pays for every sample, as a software GL does (and a phone's
+    // fill rate), the filter costs a fraction of four samples. Without it (or where the filter
+    // cannot be made) the window takes msaaSamples.
+    bool smoothEdges = true;
     // No visible window (and no game controllers or their rumble): for screenshots on the
     // offscreen video driver or under a display that should not see a window. The draw phase then
     // draws nothing; RenderScreenshot draws on demand.
