@@ -73,6 +73,18 @@ double TimedStep(const GameSession& session) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// Plays through the pointer until kBursts sets have burst (or no tray can be played), each until
+// the game is back in play; every frame timed into `out`.
+void PlayUntilBursts(const GameSession& session, FrameTimes& out) {
+    for (int plays = 0; plays < kMaxPlays && session.Bursts() < kBursts; ++plays) {
+        const int tray = session.PlayableTray();
+        if (tray < 0) break;
+        session.PressTray(tray);
+        out.ms.push_back(TimedStep(session));
+        while (!session.Playing() && out.ms.size() < 36000) out.ms.push_back(TimedStep(session));
+    }
+}
+
 void PlayLargestLevel(benchmark::State& state) {
     const int level = Catalogue::LargestLevel();
     if (level < 0) {
@@ -108,13 +120,7 @@ void PlayLargestLevel(benchmark::State& state) {
             return;
         }
         // Plays until two sets have burst, then until the table is at rest.
-        for (int plays = 0; plays < kMaxPlays && session.Bursts() < kBursts; ++plays) {
-            const int tray = session.PlayableTray();
-            if (tray < 0) break;
-            session.PressTray(tray);
-            play.ms.push_back(TimedStep(session));
-            while (!session.Playing() && play.ms.size() < 36000) play.ms.push_back(TimedStep(session));
-        }
+        PlayUntilBursts(session, play);
         bursts = session.Bursts();
         for (int quiet = 0; quiet < 180 && play.ms.size() < 36000; ++quiet) play.ms.push_back(TimedStep(session));
     }
@@ -183,13 +189,7 @@ void BusiestAfterFirstShown(benchmark::State& state) {
             loading.ms.push_back(ms);
         }
         while (!session.Playing() && shown.ms.size() < 3600) shown.ms.push_back(TimedStep(session));
-        for (int plays = 0; plays < kMaxPlays && session.Bursts() < kBursts; ++plays) {
-            const int tray = session.PlayableTray();
-            if (tray < 0) break;
-            session.PressTray(tray);
-            shown.ms.push_back(TimedStep(session));
-            while (!session.Playing() && shown.ms.size() < 36000) shown.ms.push_back(TimedStep(session));
-        }
+        PlayUntilBursts(session, shown);
         for (int win = 0; win < 2; ++win) {
             Input::InjectKeyUp(Key::G);
             Button* next = session.scene.hud.nextButton.Get();

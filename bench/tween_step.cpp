@@ -196,6 +196,18 @@ constexpr int kStartsPerFrame = 190;  // 10,000 running at a mean length of 0.87
 float LengthOf(int n) { return 0.25f * static_cast<float>(1 + n % 6); }
 constexpr Ease kEases[] = {Ease::OutQuad, Ease::InOutSine, Ease::OutBack, Ease::Linear};
 
+// A second and a half of `frame` first, so the running count has settled, then the timed frames.
+template <class Frame>
+void RunStaggered(benchmark::State& state, Frame&& frame) {
+    for (int f = 0; f < 90; ++f) frame();
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames; ++f) frame();
+        benchmark::ClobberMemory();
+    }
+    CountSteps(state);
+    World::Reset();
+}
+
 void EngineStaggered(benchmark::State& state) {
     World::Reset();
     GameObject* owner = GameObject::Create("values");
@@ -212,20 +224,10 @@ void EngineStaggered(benchmark::State& state) {
                 Tweens::LocalMove(*transforms[slot], kMoveTo, LengthOf(started)).SetEase(ease);
         }
     };
-    // A second and a half first, so the running count has settled.
-    for (int f = 0; f < 90; ++f) {
+    RunStaggered(state, [&] {
         startBatch();
         World::Step(kDt);
-    }
-    for (auto _ : state) {
-        for (int f = 0; f < kFrames; ++f) {
-            startBatch();
-            World::Step(kDt);
-        }
-        benchmark::ClobberMemory();
-    }
-    CountSteps(state);
-    World::Reset();
+    });
 }
 BENCHMARK(EngineStaggered)->Unit(benchmark::kMillisecond);
 
@@ -278,13 +280,7 @@ void PlainLoopStaggered(benchmark::State& state) {
         }
         running.resize(kept);
     };
-    for (int f = 0; f < 90; ++f) frame();
-    for (auto _ : state) {
-        for (int f = 0; f < kFrames; ++f) frame();
-        benchmark::ClobberMemory();
-    }
-    CountSteps(state);
-    World::Reset();
+    RunStaggered(state, frame);
 }
 BENCHMARK(PlainLoopStaggered)->Unit(benchmark::kMillisecond);
 
@@ -349,13 +345,7 @@ void VectorisedLoopStaggered(benchmark::State& state) {
         for (auto* v : {&from, &to, &out}) v->resize(3 * kept);
         slot.resize(kept);
     };
-    for (int f = 0; f < 90; ++f) frame();
-    for (auto _ : state) {
-        for (int f = 0; f < kFrames; ++f) frame();
-        benchmark::ClobberMemory();
-    }
-    CountSteps(state);
-    World::Reset();
+    RunStaggered(state, frame);
 }
 BENCHMARK(VectorisedLoopStaggered)->Unit(benchmark::kMillisecond);
 
