@@ -7,6 +7,9 @@
 // through every build of the run and a slow leak adds up. Longer runs:
 //   CAKEDOCK_SOAK_LEVELS=45 CAKEDOCK_SOAK_MOVES=400 ./build/dev/tests/app_tests --gtest_filter='Soak*'
 // CAKEDOCK_SOAK_SEED picks another game; a failure names the seed, the round and the move.
+// The second soak plays generated levels (support/LevelGenerator.h) after the shipped first level,
+// one round each, walking up one level a round:
+//   CAKEDOCK_SOAK_GENERATED=10000 CAKEDOCK_SOAK_MOVES=30 ./build/release/tests/app_tests --gtest_filter='*Generated*'
 //
 // What is checked:
 //   - after every move, the controller's state is the one that move leads to (a tap plays only in
@@ -23,6 +26,9 @@
 //   - whenever nothing is in flight: the model's trays and the controller's views agree, the deck
 //     list is as long as the pile, the end screen shows exactly in GameOver, a lost level really has
 //     no move left, and a level in play always offers a move or a draw;
+//   - while every move of a build came when the game was quiet and was a tap or a draw, the solver's
+//     pure model follows the game: after each such move both show the same table, docks, pile and
+//     counters, and the same end;
 //   - at the first quiet moment of every build (when no A or G hurried it): the table, the docks and
 //     the pile hold exactly what the level file says after the opening draw, no log line of the
 //     level left behind came after the rebuild, and once everything has settled the live objects
@@ -33,11 +39,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Deck3DView.h"
@@ -46,6 +54,7 @@
 #include "GameOverView.h"
 #include "TileView3D.h"
 #include "UIManager.h"
+#include "app/LevelFolder.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/EventSystem.h"
@@ -59,14 +68,22 @@
 #include "platform/Task.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
+#include "solver/SolverModel.h"
+#include "support/LevelGenerator.h"
 #include "support/SceneFixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The CI soak: kSoakLevels rounds of kSoakMoves moves each.
 constexpr int kSoakLevels = 12;
 constexpr int kSoakMoves = 60;
 constexpr int kSoakSeed = 7;
+// The CI run of generated levels: this many levels of kGeneratedMoves moves each.
+constexpr int kGeneratedLevels = 24;
+constexpr int kGeneratedMoves = 30;
+constexpr int kGeneratedColours = 6;
 
 // Out of 100 moves, how many come while the game is still busy with the last one (a rebuild or a
 // tap in the middle of an animation) instead of once it is quiet, and how long they wait at most.
@@ -168,6 +185,10 @@ protected:
         bool forcedWin = false;
         bool quietOnce = false;
         std::size_t logMark = 0;
+        // The solver's model of this build, while every move so far is one it can follow.
+        std::optional<SolverModel> shadow;
+        // The move just made, when the model should follow it once the game is quiet again.
+        std::optional<SolverMove> toFollow;
     };
 
     void SetUp() override {
@@ -518,6 +539,8 @@ protected:
                     << "after the rebuild, before any play: '" << lines[i].text << "'";
 
         ++tally["hand-overs checked"];
+        book.shadow.emplace(file, gm.showingTutorial);
+        CompareWithShadow("the opening draw");
         ASSERT_TRUE(RunUntilSettled()) << "the level did not settle within a minute";
         if (gm.BuildCount() != book.build) return;
         const Sizes now{Object::LiveCount(), World::ObjectCount(), TweenManager::ActiveCount()};
@@ -568,6 +591,10 @@ protected:
         const int levelCount = static_cast<int>(Model().levelsData.size());
         const bool wasQuiet = Quiet();
         ++tally[std::string(Name(move)) + (wasQuiet ? "" : " (busy)")];
+        // Only taps and draws of a quiet game are moves the solver's waiting player makes.
+        const bool followable = wasQuiet && before == GameState::Playing &&
+                                (move == Move::TapFitting || move == Move::TapOpen || move == Move::Draw);
+        if (!followable) book.shadow.reset();
         SCOPED_TRACE(std::string("in ") + ToString(before) + (wasQuiet ? ", quiet" : ", busy"));
 
         switch (move) {
@@ -580,6 +607,8 @@ protected:
                 const std::optional<Vec2> pickable = PickablePointOf(id);
                 const Vec2 point = pickable ? *pickable : ScreenPointOf(tray->transform().position());
                 const std::size_t logBefore = Logs().Lines().size();
+                if (pickable) book.toFollow = SolverMove::Tap(id);
+                else book.shadow.reset();
                 Input::InjectTap(point);
                 Step();
                 Observe(logBefore);
@@ -625,6 +654,8 @@ protected:
                 Step();
                 Observe(logBefore);
                 const GameState after = gm.currentState();
+                if (taker >= 0) book.toFollow = SolverMove::Draw(taker);
+                else book.shadow.reset();
                 if (taker < 0) {
                     // Something above the button took the press: the end screen, say.
                     EXPECT_NE(before, GameState::Playing) << "a visible draw button in Playing is covered";
@@ -713,13 +744,56 @@ protected:
     // After a move: either the next one comes in the middle of what this one started, or the
     // game is left to finish it and the quiet moment is checked.
     void AfterMove() {
+        const std::optional<SolverMove> follow = std::exchange(book.toFollow, std::nullopt);
+        const int build = Controller().BuildCount();
         if (rng->Next(0, 100) < kHastyPercent) {
+            book.shadow.reset();
             StepFrames(rng->Next(0, kHastyMaxFrames + 1));
             return;
         }
         ASSERT_TRUE(RunUntilQuiet()) << "the game did not come to rest within " << kQuietFrameCap / 60
                                      << " s; state " << ToString(Controller().currentState());
         CheckQuietMoment();
+        if (follow && book.shadow && Controller().BuildCount() == build) {
+            // A waiting player's state: the last flights and refreshes of the move have landed.
+            ASSERT_TRUE(RunUntilSettled()) << "the game did not settle within a minute";
+            if (Controller().BuildCount() != build) return;
+            try {
+                book.shadow->ApplyMove(*follow);
+            } catch (const std::invalid_argument& refused) {
+                ADD_FAILURE() << "the game took " << ToString(*follow) << ", which the solver's model refuses: "
+                              << refused.what();
+                book.shadow.reset();
+                return;
+            }
+            CompareWithShadow(ToString(*follow));
+        }
+    }
+
+    // The game against the solver's model of a waiting player, on all that a player sees.
+    void CompareWithShadow(const std::string& after) {
+        if (!book.shadow) return;
+        const SolverModel& model = *book.shadow;
+        GameManager& gm = Controller();
+        SCOPED_TRACE("the solver's model, after " + after);
+        std::vector<std::pair<int, bool>> want, got;
+        for (const SolverModel::TableTray& tray : model.TableTrays())
+            if (tray.onTable) want.emplace_back(tray.id, tray.open);
+        for (const auto& [id, view] : gm.TileViewsDict()) got.emplace_back(id, view && !view->isBlocked);
+        EXPECT_EQ(got, want) << "the table's trays (id, open)";
+        for (std::size_t d = 0; d < Docks().size() && d < model.DockLists().size(); ++d)
+            EXPECT_EQ(Text(ColoursOf(Docks()[d] ? Docks()[d]->docksTileView.Get() : nullptr)), Text(model.DockLists()[d]))
+                << "dock " << d;
+        std::vector<std::pair<int, ColorList>> pileWant, pileGot;
+        for (const SolverModel::DeckTray& tray : model.Pile()) pileWant.emplace_back(tray.id, tray.colors);
+        for (const Tile3DView* tray : Pile()) pileGot.emplace_back(tray->tileID, ColoursOf(tray));
+        EXPECT_EQ(pileGot, pileWant) << "the pile, bottom first";
+        EXPECT_EQ(Ui().comboCounter, model.ComboCounter()) << "the combo counter";
+        EXPECT_EQ(Ui().platesClearedCounter, model.PlatesClearedCounter()) << "the plates counter";
+        const bool over = gm.currentState() == GameState::GameOver;
+        EXPECT_EQ(over, model.IsOver()) << "the end of the level";
+        ++tally["moves followed by the solver's model"];
+        if (HasFailure()) book.shadow.reset();
     }
 
     // The level keys, one press a frame, to the round's level: rebuilds on top of builds.
@@ -777,6 +851,45 @@ TEST_F(SoakTest, RandomLegalPlayKeepsEveryInvariantOverManyLevels) {
     std::string summary;
     for (const auto& [what, n] : tally) summary += (summary.empty() ? "" : ", ") + what + ": " + std::to_string(n);
     std::printf("soak (seed %d, %d rounds of %d moves): %s\n", seed, levels, moves, summary.c_str());
+}
+
+TEST_F(SoakTest, GeneratedLevelsKeepEveryInvariant) {
+    const int count = FromEnvironment("CAKEDOCK_SOAK_GENERATED", kGeneratedLevels);
+    moves = FromEnvironment("CAKEDOCK_SOAK_MOVES", kGeneratedMoves);
+    rng.emplace(seed);
+    SceneOptions options;
+    const LevelFolderResult shipped = ReadLevelFolder(fs::path(CAKEDOCK_SOURCE_DIR) / "levels");
+    ASSERT_TRUE(shipped.ok()) << shipped.error;
+    options.levels.push_back(shipped.files.front());
+    for (LevelFileText& level : GenerateLevels(count, static_cast<std::uint32_t>(seed), kGeneratedColours))
+        options.levels.push_back(std::move(level));
+    options.levelIndex = 1;
+    BuildGame(std::move(options));
+    ASSERT_TRUE(RunUntilQuiet());
+    CheckQuietMoment();
+    ASSERT_FALSE(HasFailure());
+
+    int played = 0;
+    for (int round = 0; round < count; ++round) {
+        const int target = 1 + round;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", generated level " + std::to_string(target));
+        if (round > 0) WalkTo(target);
+        AfterMove();
+        for (int m = 0; m < moves && !HasFailure(); ++m) {
+            const std::optional<Move> move = PickMove();
+            ASSERT_TRUE(move) << "no move to pick in " << ToString(Controller().currentState());
+            SCOPED_TRACE("move " + std::to_string(m) + ": " + Name(*move) + " on level " +
+                         std::to_string(Controller().levelIndex));
+            Play(*move);
+            if (!HasFailure()) AfterMove();
+            ++played;
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(played, count * moves);
+    std::string summary;
+    for (const auto& [what, n] : tally) summary += (summary.empty() ? "" : ", ") + what + ": " + std::to_string(n);
+    std::printf("soak of generated levels (seed %d, %d levels of %d moves): %s\n", seed, count, moves, summary.c_str());
 }
 
 }  // namespace
