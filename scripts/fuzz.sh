@@ -57,14 +57,22 @@ for target in "${targets[@]}"; do
   parallel=()
   [[ "$jobs" -gt 1 ]] && parallel=(-jobs="$jobs" -workers="$jobs")
   echo "== $target =="
-  log="$run/$target.log"
+  # Each target works in a folder of its own: with --jobs, libFuzzer writes a log per job there.
+  work="$run/$target"
+  rm -rf "$work"
+  mkdir -p "$work"
+  log="$work/run.log"
   status=0
-  (cd "$run" && "$root/build/fuzz/tests/fuzz/$target" "${limit[@]}" "${parallel[@]}" -timeout="$timeout" \
+  (cd "$work" && "$root/build/fuzz/tests/fuzz/$target" "${limit[@]}" "${parallel[@]}" -timeout="$timeout" \
     -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$run/artifacts/$target-" \
     "${extra[@]}" "$run/corpus/$target" "${seeds[@]}") >"$log" 2>&1 || status=$?
-  # The last coverage line, the counts, and whatever went wrong.
-  grep -E '^#[0-9]+[[:space:]]' "$log" | tail -1 || true
-  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY|==[0-9]+==ERROR)|fuzz: ' "$log" || true
+  # The inputs run and the coverage reached (summed over the jobs), and whatever went wrong.
+  logs=("$log")
+  compgen -G "$work/fuzz-*.log" >/dev/null && logs=("$work"/fuzz-*.log)
+  units=$(grep -h '^stat::number_of_executed_units' "${logs[@]}" | awk '{n += $2} END {print n + 0}')
+  coverage=$(grep -hoE 'cov: [0-9]+ ft: [0-9]+' "${logs[@]}" | awk '$2 > c {c = $2} $4 > f {f = $4} END {print c + 0 " edges, " f + 0 " features"}')
+  echo "$target: $units inputs run; coverage reached: $coverage"
+  grep -hE '^(SUMMARY|==[0-9]+==ERROR)|fuzz: ' "${logs[@]}" || true
   if [[ $status -ne 0 ]] || ls "$run/artifacts/$target-"* >/dev/null 2>&1; then
     echo "$target: failed (exit $status); the log is $log, failing inputs are kept in $run/artifacts/" >&2
     exit 1
