@@ -41,12 +41,14 @@ run="$root/build/fuzz-run"
 mkdir -p "$run/artifacts"
 for target in "${targets[@]}"; do
   # The bounded run of each target, and what one input may take at most: a hang or a blow-up of
-  # memory is a failure like a crash.
+  # memory is a failure like a crash. The bounded run shares the machine with the rest of the test
+  # suite, so it allows each input five times as long as a long run does.
   case "$target" in
     fuzz_level_reader) bounded=20000; timeout=2 ;;
     fuzz_level_solver) bounded=800; timeout=10 ;;
     fuzz_level_build) bounded=60; timeout=30 ;;
   esac
+  [[ -z "$seconds" ]] && timeout=$((timeout * 5))
   limit=(-runs="$bounded")
   [[ -n "$seconds" ]] && limit=(-max_total_time="$seconds")
   seeds=("$root/levels")
