@@ -665,6 +665,13 @@ protected:
                 Tile3DView* now = Docks()[static_cast<std::size_t>(taker)]->docksTileView.Get();
                 if (before == GameState::Playing && wasQuiet && after == GameState::CardMovingFromDeckToDock) {
                     ASSERT_FALSE(pileBefore.empty());
+                    // A draw waits for an award still on its way to the pile, then takes the top.
+                    for (int i = 0; i < kQuietFrameCap && now != pileBefore.back() && !HasFailure() &&
+                                    gm.currentState() == GameState::CardMovingFromDeckToDock;
+                         ++i) {
+                        Frame();
+                        now = Docks()[static_cast<std::size_t>(taker)]->docksTileView.Get();
+                    }
                     EXPECT_EQ(now, pileBefore.back()) << "the dock did not receive the pile's top tray";
                 } else if (before == GameState::Playing && wasQuiet) {
                     // A tray still flying into a dock keeps the docks from drawing.
