@@ -65,6 +65,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work"
   log="$work/run.log"
   status=0
+  touch "$work/.started"
   (cd "$work" && "$root/build/fuzz/tests/fuzz/$target" "${limit[@]}" "${parallel[@]}" -timeout="$timeout" \
     -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$run/artifacts/$target-" \
     "${extra[@]}" "$run/corpus/$target" "${seeds[@]}") >"$log" 2>&1 || status=$?
@@ -75,7 +76,9 @@ for target in "${targets[@]}"; do
   coverage=$(grep -hoE 'cov: [0-9]+ ft: [0-9]+' "${logs[@]}" | awk '$2 > c {c = $2} $4 > f {f = $4} END {print c + 0 " edges, " f + 0 " features"}')
   echo "$target: $units inputs run; coverage reached: $coverage"
   grep -hE '^(SUMMARY|==[0-9]+==ERROR)|fuzz: ' "${logs[@]}" || true
-  if [[ $status -ne 0 ]] || ls "$run/artifacts/$target-"* >/dev/null 2>&1; then
+  # Only what this run found counts; inputs kept from earlier runs stay for a look.
+  found=$(find "$run/artifacts" -name "$target-*" -newer "$work/.started" | head -1)
+  if [[ $status -ne 0 || -n "$found" ]]; then
     echo "$target: failed (exit $status); the log is $log, failing inputs are kept in $run/artifacts/" >&2
     exit 1
   fi
