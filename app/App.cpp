@@ -13,7 +13,6 @@
 #include "app/Backend.h"
 #include "app/FlatDemo.h"
 #include "app/LevelFolder.h"
-#include "app/MuteKey.h"
 #include "app/Palette.h"
 #include "app/Scene.h"
 #include "app/TrayTemplate.h"
@@ -163,7 +162,6 @@ int RunApp(const AppOptions& options) {
 #endif
     }
     Scene scene = options.flatDemo ? FlatDemo::BuildFlatDemoScene() : BuildScene(sceneOptions);
-    GameObject::Create("Controls")->AddComponent<MuteKey>()->muted = options.mute;
     const Ref<Autoplay> autoplay = options.autoplay ? StartAutoplay(scene, options.count) : Ref<Autoplay>();
     int status = backend->Run(scene, options);
     if (autoplay && status == 0) {

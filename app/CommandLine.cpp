@@ -145,7 +145,7 @@ const std::vector<OptionInfo>& KnownOptions() {
          }},
         {"--analytics-log", "FILE", "append the analytics events to FILE as JSON lines",
          [](AppOptions& o, const std::string& v) { return SetText(o.analyticsLog, "--analytics-log", v); }},
-        {"--mute", "", "no sound",
+        {"--mute", "", "no sound in this run (the stored sound switch is left as it is)",
          [](AppOptions& o, const std::string&) {
              o.mute = true;
              return std::string();

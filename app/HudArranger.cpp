@@ -30,6 +30,8 @@ void HudArranger::Arrange(Vec2 canvasSize, SafeInsets insets) {
     Place(previousButton, p.previousButton);
     Place(restartButton, p.restartButton);
     Place(nextButton, p.nextButton);
+    Place(pauseButton, p.pauseButton);
+    Place(settingsButton, p.settingsButton);
     Place(comboRow, p.comboRow);
     Place(platesRow, p.platesRow);
     Place(tutorialCaption, p.tutorialCaption);

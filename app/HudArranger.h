@@ -18,6 +18,8 @@ public:
     Ref<RectTransform> previousButton;
     Ref<RectTransform> restartButton;
     Ref<RectTransform> nextButton;
+    Ref<RectTransform> pauseButton;
+    Ref<RectTransform> settingsButton;
     Ref<RectTransform> comboRow;
     Ref<RectTransform> platesRow;
     Ref<RectTransform> tutorialCaption;

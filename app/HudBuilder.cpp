@@ -11,6 +11,8 @@
 #include "Views/EndScreenUnlockView.h"
 #include "app/CanvasTemplates.h"
 #include "app/HudArranger.h"
+#include "app/PausePanel.h"
+#include "app/SettingsPanel.h"
 #include "app/Pictures.h"
 #include "app/TemplateKit.h"
 #include "platform/Button.h"
@@ -118,6 +120,10 @@ void BuildHudLayer(Hud& hud, Transform& canvasRoot, HudArranger& arranger) {
     arranger.previousButton = hud.previousButton->gameObject().rectTransform();
     arranger.restartButton = hud.restartButton->gameObject().rectTransform();
     arranger.nextButton = hud.nextButton->gameObject().rectTransform();
+    hud.pauseButton = BuildLevelButton("Pause", t, Pictures::PauseIcon());
+    hud.settingsButton = BuildLevelButton("Settings", t, Pictures::GearIcon());
+    arranger.pauseButton = hud.pauseButton->gameObject().rectTransform();
+    arranger.settingsButton = hud.settingsButton->gameObject().rectTransform();
     hud.previousButton->AddListener([manager] {
         if (manager) manager->LevelUpDown(false);
     });
@@ -243,6 +249,23 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     hud.unlockView = unlockView;
 }
 
+// Over everything else; the settings panel may open from the pause panel, so it draws over it.
+void BuildPanels(Hud& hud, Transform& canvasRoot) {
+    SettingsPanel* settings = BuildSettingsPanel(canvasRoot);
+    PausePanel* pause = BuildPausePanel(canvasRoot, *settings, *hud.ui);
+    settings->transform().SetAsLastSibling();
+    hud.settingsPanel = settings;
+    hud.pausePanel = pause;
+    Ref<PausePanel> pauseRef(pause);
+    Ref<SettingsPanel> settingsRef(settings);
+    hud.pauseButton->AddListener([pauseRef] {
+        if (pauseRef) pauseRef->Open();
+    });
+    hud.settingsButton->AddListener([settingsRef] {
+        if (settingsRef) settingsRef->Open();
+    });
+}
+
 void BuildFpsCounter(Hud& hud, Transform& canvasRoot, HudArranger& arranger) {
     GameObject* object = UIChild("FrameCounter", &canvasRoot, {0.f, 0.f}, HudLayout::kFpsCounterSize);
     arranger.fpsCounter = object->rectTransform();
@@ -260,6 +283,9 @@ Hud BuildHud(Transform& canvasRoot, bool showFps) {
     BuildHudLayer(hud, canvasRoot, *arranger);
     BuildTutorialLayer(hud, canvasRoot, *arranger);
     BuildEndScreen(hud, canvasRoot);
+    BuildPanels(hud, canvasRoot);
+    // A window resized while the game is paused still gets its HUD laid out again.
+    arranger->SetUpdatesWhilePaused(true);
     if (showFps) BuildFpsCounter(hud, canvasRoot, *arranger);
     if (const Canvas* canvas = Canvas::Of(canvasRoot)) arranger->Arrange(canvas->size(), CanvasInsets(canvas->scaleFactor()));
     hud.arranger = arranger;

@@ -19,7 +19,9 @@ class FPSCounter2;
 class GameOverView;
 class HudArranger;
 class Image;
+class PausePanel;
 class PlatesCollectionView;
+class SettingsPanel;
 class PrefabStock;
 class TutorialView;
 class UIManager;
@@ -32,6 +34,11 @@ struct Hud {
     Ref<Button> previousButton;
     Ref<Button> restartButton;
     Ref<Button> nextButton;
+    // In the top bar beside the level buttons; their panels lie over everything else.
+    Ref<Button> pauseButton;
+    Ref<Button> settingsButton;
+    Ref<PausePanel> pausePanel;
+    Ref<SettingsPanel> settingsPanel;
     Ref<TutorialView> tutorial;
     Ref<Image> tutorialHandImage;
     Ref<GameOverView> gameOver;

@@ -28,6 +28,8 @@ HudPlaces HudPlacesFor(Vec2 canvasSize, SafeInsets insets) {
     p.nextButton = {columnMiddle + columnHalf - kEdgeMargin - kButtonSize * 0.5f, barY};
     p.restartButton = p.nextButton - Vec2(kButtonPitch, 0.f);
     p.previousButton = p.restartButton - Vec2(kButtonPitch, 0.f);
+    p.settingsButton = p.previousButton - Vec2(kButtonPitch + kButtonGroupGap, 0.f);
+    p.pauseButton = p.settingsButton - Vec2(kButtonPitch, 0.f);
     const float rowY = bottom + kEdgeMargin + kRowSize.y * 0.5f;
     p.comboRow = {columnMiddle - (kRowSize.x + kRowGap) * 0.5f, rowY};
     p.platesRow = {columnMiddle + (kRowSize.x + kRowGap) * 0.5f, rowY};

@@ -43,6 +43,8 @@ inline constexpr float kColumnWidth = 1080.f;
 inline constexpr Vec2 kCaptionSize{250.f, 150.f};
 inline constexpr float kButtonSize = 104.f;
 inline constexpr float kButtonPitch = 120.f;
+// Between the level buttons and the pause and settings buttons.
+inline constexpr float kButtonGroupGap = 20.f;
 inline constexpr Vec2 kRowSize{480.f, 160.f};
 inline constexpr float kRowGap = 40.f;
 inline constexpr Vec2 kTutorialPanelSize{1040.f, 190.f};
@@ -58,6 +60,9 @@ struct HudPlaces {
     Vec2 previousButton;
     Vec2 restartButton;
     Vec2 nextButton;
+    // Left of the level buttons, a little apart from them.
+    Vec2 pauseButton;
+    Vec2 settingsButton;
     Vec2 comboRow;
     Vec2 platesRow;
     Vec2 tutorialCaption;

@@ -1,10 +1,11 @@
 #include "app/MuteKey.h"
 
-#include "Assets/Scripts/SoundsManager.h"
+#include "app/GameSettings.h"
 #include "platform/Input.h"
+
+void MuteKey::Awake() { SetUpdatesWhilePaused(true); }
 
 void MuteKey::Update() {
     if (!Input::GetKeyUp(Key::M)) return;
-    muted = !muted;
-    if (SoundsManager* sounds = SoundsManager::Instance()) sounds->MuteAll(muted);
+    if (GameSettings* settings = GameSettings::Instance()) settings->ToggleSound();
 }

@@ -1,10 +1,10 @@
 #pragma once
-// MuteKey: the player's mute control. Key M turns every sound channel off, and on again, through the
-// sound manager's own MuteAll; it starts from what --mute asked for.
+// MuteKey: key M is the sound switch of the settings panel (GameSettings), for players at a
+// keyboard. It keeps working while the game is paused.
 #include "platform/Component.h"
 
 class MuteKey : public Behaviour {
 public:
-    bool muted = false;
+    void Awake() override;
     void Update() override;
 };

@@ -183,6 +183,34 @@ std::shared_ptr<const Sprite> PaintTrayIcon() {
     return p.ToSprite("tray icon");
 }
 
+std::shared_ptr<const Sprite> PaintPauseIcon() {
+    Painter p(96, 96);
+    p.Fill(Painter::RoundedBox({34.f, 48.f}, {9.f, 28.f}, 4.f), kWhite);
+    p.Fill(Painter::RoundedBox({62.f, 48.f}, {9.f, 28.f}, 4.f), kWhite);
+    return p.ToSprite("pause");
+}
+
+std::shared_ptr<const Sprite> PaintGearIcon() {
+    Painter p(96, 96);
+    const Vec2 c = p.Centre();
+    // Eight teeth around a ring.
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::radians(22.5f + 45.f * static_cast<float>(i));
+        const Vec2 d(std::cos(a), std::sin(a));
+        p.Fill(Painter::Capsule(c + d * 28.f, c + d * 31.f, 8.f), kWhite);
+    }
+    p.Fill(Painter::Ring(c, 21.f, 16.f), kWhite);
+    return p.ToSprite("gear");
+}
+
+std::shared_ptr<const Sprite> PaintBulbIcon() {
+    Painter p(96, 96);
+    p.Fill(Painter::Circle({48.f, 58.f}, 24.f), kWhite);
+    p.Fill(Painter::RoundedBox({48.f, 32.f}, {12.f, 10.f}, 3.f), kWhite);
+    p.Fill(Painter::RoundedBox({48.f, 17.f}, {9.f, 4.f}, 3.f), kWhite);
+    return p.ToSprite("bulb");
+}
+
 std::shared_ptr<const Sprite> PaintRowPanel() { return SpriteShapes::RoundedRect(240, 55, 24); }
 std::shared_ptr<const Sprite> PaintBadge() { return SpriteShapes::RoundedRect(190, 55, 25); }
 std::shared_ptr<const Sprite> PaintTutorialRing() { return SpriteShapes::Ring(256, 18); }
@@ -208,6 +236,9 @@ void PaintAll() {
     TryAgainButton();
     PointingHand();
     TrayIcon();
+    PauseIcon();
+    GearIcon();
+    BulbIcon();
     RowPanel();
     Badge();
     TutorialRing();
@@ -229,6 +260,9 @@ std::shared_ptr<const Sprite> ContinueButton() { return Once<PaintContinueButton
 std::shared_ptr<const Sprite> TryAgainButton() { return Once<PaintTryAgainButton>(); }
 std::shared_ptr<const Sprite> PointingHand() { return Once<PaintPointingHand>(); }
 std::shared_ptr<const Sprite> TrayIcon() { return Once<PaintTrayIcon>(); }
+std::shared_ptr<const Sprite> PauseIcon() { return Once<PaintPauseIcon>(); }
+std::shared_ptr<const Sprite> GearIcon() { return Once<PaintGearIcon>(); }
+std::shared_ptr<const Sprite> BulbIcon() { return Once<PaintBulbIcon>(); }
 std::shared_ptr<const Sprite> RowPanel() { return Once<PaintRowPanel>(); }
 std::shared_ptr<const Sprite> Badge() { return Once<PaintBadge>(); }
 std::shared_ptr<const Sprite> TutorialRing() { return Once<PaintTutorialRing>(); }

@@ -38,6 +38,10 @@ std::shared_ptr<const Sprite> ContinueButton();
 std::shared_ptr<const Sprite> TryAgainButton();
 // A hand pointing down with its fingertip at the bottom centre: the tutorial's hand.
 std::shared_ptr<const Sprite> PointingHand();
+// The HUD's pause, settings and hint buttons.
+std::shared_ptr<const Sprite> PauseIcon();
+std::shared_ptr<const Sprite> GearIcon();
+std::shared_ptr<const Sprite> BulbIcon();
 // A small tray seen from above, for the draw button.
 std::shared_ptr<const Sprite> TrayIcon();
 

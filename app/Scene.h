@@ -1,8 +1,9 @@
 #pragma once
 // Scene: the game's scene, made in code on the current World: the camera and light, the table and
 // its builder with every template, the model with the palette, the level texts and the unlock
-// pictures, the controller, the sound manager with its synthesised clips, and the canvas with the
-// HUD, the tutorial and the end screen. The World owns every object; Scene only refers to them, so
+// pictures, the controller, the sound manager with its synthesised clips, the player's settings
+// with key M, and the canvas with the HUD, the tutorial, the end screen and the pause and settings
+// panels. The World owns every object; Scene only refers to them, so
 // the references test false once the World is reset.
 #include <vector>
 
@@ -16,6 +17,7 @@ class Canvas;
 class CanvasScaler;
 class Deck3DView;
 class GameManager;
+class GameSettings;
 class LevelVisualizer;
 class PrefabStock;
 class RectTransform;
@@ -52,6 +54,7 @@ struct Scene {
     Ref<ModelManager> model;
     Ref<GameManager> controller;
     Ref<SoundsManager> sounds;
+    Ref<GameSettings> settings;
     Ref<LevelVisualizer> visualizer;
     Ref<Transform> levelRoot;
     Ref<Deck3DView> deck;

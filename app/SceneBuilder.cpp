@@ -12,6 +12,8 @@
 #include "SoundsManager.h"
 #include "app/CakeTemplates.h"
 #include "app/DockTemplate.h"
+#include "app/GameSettings.h"
+#include "app/MuteKey.h"
 #include "app/CanvasTemplates.h"
 #include "app/Palette.h"
 #include "app/Pictures.h"
@@ -93,6 +95,15 @@ void BuildSounds(Scene& scene, const SceneOptions& options) {
     SoundBank::Wire(*sounds, object->transform());
     if (options.mute) sounds->MuteAll(true);
     scene.sounds = sounds;
+}
+
+// The player's switches (honoured from the first frame) and key M.
+void BuildControls(Scene& scene, const SceneOptions& options) {
+    GameObject* object = GameObject::Create("Controls");
+    auto* settings = object->AddComponent<GameSettings>();
+    settings->mutedForRun = options.mute;
+    object->AddComponent<MuteKey>();
+    scene.settings = settings;
 }
 
 void BuildBoard(Scene& scene, const SceneOptions& options) {
@@ -185,6 +196,7 @@ Scene BuildScene(const SceneOptions& options) {
     BuildCanvas(scene, options);
     BuildModel(scene, options);
     BuildSounds(scene, options);
+    BuildControls(scene, options);
     BuildBoard(scene, options);
     BuildController(scene, options);
     BuildFramer(scene);

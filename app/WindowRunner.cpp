@@ -19,8 +19,8 @@ public:
         sdl.width = options.windowWidth;
         sdl.height = options.windowHeight;
         sdl.showFps = options.fps;
-        // A muted game needs no sound device at all.
-        sdl.noAudio = options.mute;
+        // A run started with --mute still opens the sound device: the sound switch may turn
+        // the sound on in that run.
         if (backend.Init(sdl)) return true;
         // The backend's message says why and what to run instead.
         error = "the window cannot open: " + backend.LastError();

@@ -1,5 +1,6 @@
 #include "platform/AudioDevice.h"
 
+#include "platform/Application.h"
 #include "platform/AudioListener.h"
 
 namespace {
@@ -13,5 +14,7 @@ AudioDevice* AudioDevice::Current() { return Installed().get(); }
 
 void AudioDevice::Install(std::shared_ptr<AudioDevice> device) {
     Installed() = std::move(device);
-    if (Installed()) Installed()->SetMasterVolume(AudioListener::Volume());
+    if (!Installed()) return;
+    Installed()->SetMasterVolume(AudioListener::Volume());
+    if (Application::IsPaused()) Installed()->SetPaused(true);
 }

@@ -19,6 +19,9 @@ public:
     virtual bool IsPlaying(const AudioSource& source) const = 0;
     // The listener's volume, 0..1.
     virtual void SetMasterVolume(float volume) = 0;
+    // Holds every sound where it is, or lets them go on (Application's pause). A device whose
+    // sounds run on the game clock (the headless one) holds them with the clock and needs nothing.
+    virtual void SetPaused(bool /*paused*/) {}
 
     // The platform's device: nullptr when none is installed.
     static AudioDevice* Current();

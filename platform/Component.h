@@ -50,12 +50,18 @@ public:
     // Called by the World's start phase.
     void RunStartOnce();
 
+    // Whether Update still runs while the game is paused (Application::IsPaused): the pause and
+    // settings panels and the keys that work there ask for it; everything else stops with the clock.
+    void SetUpdatesWhilePaused(bool value) { updatesWhilePaused = value; }
+    bool UpdatesWhilePaused() const { return updatesWhilePaused; }
+
 private:
     friend class GameObject;
     friend class World;
     friend void DestroyImmediate(GameObject*);
     bool enabledSelf = true;
     bool started = false;
+    bool updatesWhilePaused = false;
     // OnEnable ran without a matching OnDisable yet. Every change of the enabled flag or of the
     // hierarchy's active state syncs it, so outside those callbacks it equals "enabled and active
     // in the hierarchy": the frame's passes go by it (through the World's copy) instead of walking

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Invoke.h"
 #include "platform/Routine.h"
@@ -106,7 +107,7 @@ void World::RunStarts() {
     --w.iterating;
 }
 
-void World::RunUpdates() {
+void World::RunUpdates(bool paused) {
     WorldState& w = W();
     ++w.iterating;
     // Behaviours added during Update get their Start and first Update next frame.
@@ -115,6 +116,7 @@ void World::RunUpdates() {
         if (w.runs[i] != kUpdatable) continue;
         Behaviour* b = w.behaviours[i];
         if (!b || b->gameObject().IsMarkedForDestroy()) continue;
+        if (paused && !b->updatesWhilePaused) continue;
         b->Update();
     }
     --w.iterating;
@@ -122,13 +124,26 @@ void World::RunUpdates() {
 }
 
 void World::Step(float dt, float unscaledDt) {
-    Time::delta = dt;
+    // A paused game's clock stands still; the frame still reads input (the pause panel's buttons)
+    // and draws. A frame that starts paused stays paused to its end, so the press that resumes
+    // reaches nothing under the panel.
+    const bool pausedAtStart = Application::IsPaused();
     Time::unscaledDelta = unscaledDt < 0.f ? dt : unscaledDt;
-    Time::now += static_cast<double>(dt);
+    Time::delta = pausedAtStart ? 0.f : dt;
+    Time::now += static_cast<double>(Time::delta);
     ++Time::frames;
     if (W().inputPhase) W().inputPhase();
+    if (pausedAtStart || Application::IsPaused()) {
+        Time::delta = 0.f;
+        RunStarts();
+        RunUpdates(true);
+        DestroyMarked();
+        CompactBehaviours();
+        if (W().drawPhase) W().drawPhase();
+        return;
+    }
     RunStarts();
-    RunUpdates();
+    RunUpdates(false);
     RoutineScheduler::ResumeDue();
     TaskScheduler::ResumeDue();
     InvokeScheduler::RunDue();

@@ -5,6 +5,10 @@
 // calls that are due; step tweens; destroy what was marked; draw. Work added during a phase by a
 // callback (a tween, a routine, a task) is picked up by that phase's later passes or the next
 // frame, never lost. Nothing runs on another thread.
+//
+// While the application is paused (Application::IsPaused) a frame reads input, starts new
+// behaviours, updates only those that update while paused, destroys what was marked and draws: the
+// clock (Time::time, deltaTime) stands still and no routine, task, delayed call or tween moves.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -53,7 +57,8 @@ private:
     // Records what the frame's passes owe `b` after its enabled state or its start changed.
     static void NoteBehaviour(const Behaviour& b);
     static void RunStarts();
-    static void RunUpdates();
+    // While paused only the behaviours that update while paused.
+    static void RunUpdates(bool paused);
     static void CompactBehaviours();
 };
 

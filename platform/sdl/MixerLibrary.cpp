@@ -50,6 +50,8 @@ Loaded Load() {
     ok = Find(library, "Mix_PlayChannelTimed", m.PlayChannelTimed, e) && ok;
     ok = Find(library, "Mix_GetChunk", m.GetChunk, e) && ok;
     ok = Find(library, "Mix_QuickLoad_RAW", m.QuickLoad_RAW, e) && ok;
+    ok = Find(library, "Mix_Pause", m.Pause, e) && ok;
+    ok = Find(library, "Mix_Resume", m.Resume, e) && ok;
     // Kept loaded to the end: chunks and channels may outlive any one device.
     loaded.ok = ok;
     return loaded;

@@ -20,6 +20,8 @@ struct MixerLibrary {
     decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
     decltype(&::Mix_GetChunk) GetChunk = nullptr;
     decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
 };
 
 // The mixer, loaded on the first call and kept to the end of the process; null with `error`

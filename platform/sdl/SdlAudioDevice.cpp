@@ -83,6 +83,16 @@ int SdlAudioDevice::ChannelOf(const AudioSource& source) const {
     return -1;
 }
 
+void SdlAudioDevice::SetPaused(bool pause) {
+    if (pause == paused) return;
+    paused = pause;
+    if (!open) return;
+    if (paused)
+        mix->Pause(-1);
+    else
+        mix->Resume(-1);
+}
+
 void SdlAudioDevice::SetMasterVolume(float volume) {
     master = std::clamp(volume, 0.f, 1.f);
     Update();
@@ -93,6 +103,7 @@ int SdlAudioDevice::Volume(const AudioSource& source) const {
 }
 
 void SdlAudioDevice::Flush() {
+    if (paused) return;
     // Starting may stop another source (a stolen channel), which edits nothing in `pending`.
     std::vector<Pending> due;
     due.swap(pending);

@@ -39,6 +39,9 @@ public:
     void Stop(const AudioSource& source) override;
     bool IsPlaying(const AudioSource& source) const override;
     void SetMasterVolume(float volume) override;
+    // Every channel holds where it is; what is started while paused waits for the resume.
+    void SetPaused(bool paused) override;
+    bool IsPaused() const { return paused; }
 
     // Starts what was asked for this frame, with the sources' volume and pitch as they are now.
     void Flush();
@@ -77,6 +80,7 @@ private:
     // The mixer's functions, loaded by the first Open.
     const MixerLibrary* mix = nullptr;
     bool open = false;
+    bool paused = false;
     int rate = 44100;
     int outputChannels = 2;
     float master = 1.f;

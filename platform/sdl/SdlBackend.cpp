@@ -57,6 +57,8 @@ namespace {
 
 // Without vsync and without a target frame rate the loop still rests between frames.
 constexpr int kUnpacedFrameRate = 120;
+// In the background nothing moves: a few frames a second keep events read without using a core.
+constexpr int kBackgroundFrameRate = 10;
 
 struct ContextAttempt {
     GlDialect dialect;
@@ -414,6 +416,7 @@ void SdlBackend::Run(std::function<bool()> keepRunning) {
         const int target = Application::TargetFrameRate();
         int pace = target > 0 ? target : (b.vsync ? 0 : kUnpacedFrameRate);
         if (b.vsync && pace > 0 && pace >= b.RefreshRate() - 1) pace = 0;
+        if (Application::IsPausedBy(PauseReason::Background)) pace = kBackgroundFrameRate;
         if (pace > 0) {
             const double frameSeconds = 1.0 / pace;
             for (;;) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Application.h"
 #include "platform/sdl/SdlApi.h"
 
 void SdlInput::SetGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
@@ -50,6 +51,10 @@ std::optional<int> ButtonFor(Uint8 sdlButton) {
 }
 }  // namespace
 
+void SdlInput::UpdateBackground() {
+    Application::SetPaused(PauseReason::Background, !focused || minimized || appInBackground);
+}
+
 SdlInput::Outcome SdlInput::Handle(const SDL_Event& event) {
     Outcome outcome;
     switch (event.type) {
@@ -62,6 +67,28 @@ SdlInput::Outcome SdlInput::Handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
                 event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 outcome.resized = true;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: minimized = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; break;
+                default: return outcome;
+            }
+            UpdateBackground();
+            break;
+        // On phones the app goes behind a call or another app, and comes back.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            appInBackground = true;
+            UpdateBackground();
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            appInBackground = false;
+            UpdateBackground();
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat != 0) break;  // held keys repeat; the game wants one press

@@ -2,7 +2,9 @@
 // SdlInput: turns SDL's window events into the platform's Input injections. Mouse positions come
 // in window coordinates from the top left and touches as fractions of the window; both become
 // drawable pixels from the bottom left (the Screen's space), so a HiDPI window with more pixels
-// than coordinates still hits what is drawn under the pointer. Touches drive the primary pointer
+// than coordinates still hits what is drawn under the pointer. A window that loses its focus or is
+// minimised (a phone app sent to the background) pauses the game in the background
+// (Application::SetPaused) until it is back. Touches drive the primary pointer
 // (the first finger down), and the mouse events SDL makes up from touches are ignored so a tap is
 // not counted twice. The backend owns it and tells it the window's geometry.
 #include <optional>
@@ -35,6 +37,12 @@ private:
     float windowH = 1.f;
     float drawableW = 1.f;
     float drawableH = 1.f;
+    // Sends the window's state to Application's background pause.
+    void UpdateBackground();
+
+    bool focused = true;
+    bool minimized = false;
+    bool appInBackground = false;
     bool fingerDown = false;
     long long primaryFinger = 0;
 };

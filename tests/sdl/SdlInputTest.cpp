@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -112,6 +113,43 @@ TEST_F(SdlInputTest, ClosingTheWindowOrReleasingEscapeAsksToQuit) {
     const SdlInput::Outcome outcome = input.Handle(resize);
     EXPECT_TRUE(outcome.resized);
     EXPECT_FALSE(outcome.quit);
+}
+
+TEST_F(SdlInputTest, AWindowInTheBackgroundPausesTheGameUntilItIsBack) {
+    const auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    const auto app = [](Uint32 what) {
+        SDL_Event e{};
+        e.type = what;
+        return e;
+    };
+    const struct {
+        SDL_Event away, back;
+        const char* what;
+    } cases[] = {
+        {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED), "focus"},
+        {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED), "minimised"},
+        {app(SDL_APP_WILLENTERBACKGROUND), app(SDL_APP_DIDENTERFOREGROUND), "a phone app in the background"},
+    };
+    for (const auto& c : cases) {
+        Application::Reset();
+        input.Handle(c.away);
+        EXPECT_TRUE(Application::IsPausedBy(PauseReason::Background)) << c.what;
+        input.Handle(c.back);
+        EXPECT_FALSE(Application::IsPaused()) << c.what;
+    }
+    // Minimised and without focus: only both back lift the pause.
+    input.Handle(window(SDL_WINDOWEVENT_MINIMIZED));
+    input.Handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    input.Handle(window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_TRUE(Application::IsPaused());
+    input.Handle(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(Application::IsPaused());
+    Application::Reset();
 }
 
 }  // namespace
