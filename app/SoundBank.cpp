@@ -119,6 +119,7 @@ SoundBank::Clips Synthesise(bool heard) {
         c.newCakeUnlocked = clip("newCakeUnlocked", sparkle);
     }
 
+    c.tapRefused = clip("tapRefused", {{0.f, 0.09f, 230.f, 170.f, Wave::Triangle, 0.22f, 0.003f, 4.f}});
     // C major, one octave: a combo row of any length climbs, then starts again from the bottom.
     const int scale[] = {C5, C5 + 2, C5 + 4, C5 + 5, C5 + 7, C5 + 9, C5 + 11, C5 + 12};
     for (int i = 0; i < 8; ++i) {
@@ -171,6 +172,7 @@ void Wire(SoundsManager& manager, Transform& channelsParent) {
     manager._collectionComplete = c.collectionComplete;
     manager._plateCollected = c.plateCollected;
     manager._newCakeUnlocked = c.newCakeUnlocked;
+    manager._tapRefused = c.tapRefused;
     manager._collectionSounds = c.collectionSounds;
     manager._SFX_Source1 = Channel("SFX1", channelsParent);
     manager._SFX_Source2 = Channel("SFX2", channelsParent);

@@ -30,6 +30,8 @@ struct Clips {
     std::shared_ptr<AudioClip> collectionComplete;
     std::shared_ptr<AudioClip> plateCollected;
     std::shared_ptr<AudioClip> newCakeUnlocked;
+    // A soft knock: a tap the game refuses (a covered tray, a tray no dock takes).
+    std::shared_ptr<AudioClip> tapRefused;
     // One note per combo slot, rising.
     std::vector<std::shared_ptr<AudioClip>> collectionSounds;
 };

@@ -8,9 +8,12 @@
 #include "Dock3DView.h"
 #include "GameManager.h"
 #include "MatchingHelper.h"
+#include "SoundsManager.h"
 #include "TileView3D.h"
 #include "platform/Button.h"
 #include "platform/Routine.h"
+#include "platform/Time.h"
+#include "platform/World.h"
 
 namespace {
 // Destroys the children of `parent` from the last to the first, at the end of the frame.
@@ -77,25 +80,41 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
         modelDict.Set(tile.id, &tile);
     }
 
-    // 3-4. All fly-ins start now; the delays stagger them.
+    // 3-4. All fly-ins start now; the delays stagger them, closer together on a level of many trays.
     const auto instructions = MatchingHelper::TileAnimationHelper::ComputeFlyInstructions(modelDict, tileViewsDict, 5.f);
+    const std::size_t count = instructions.size();
+    const float increment =
+        count > 1 ? std::min(animDelayIncrement, kMaxFlyInStagger / static_cast<float>(count - 1)) : 0.f;
     float delay = 0.f;
+    flying.clear();
+    skipRequested = false;
+    flyingIn = true;
     for (const auto& instruction : instructions) {
         if (const Ref<Tile3DView>* view = tileViewsDict.Find(instruction.tileID); view && *view) {
             (*view)->DoInAnimation(instruction.startPosition, instruction.startRotation, instruction.finalPosition,
                                    animTime, delay);
+            flying.push_back(*view);
         }
-        delay += animDelayIncrement;
+        delay += increment;
     }
 
-    // 5-6. Halfway through, the deck and the docks; by the end of the second wait every tray has landed.
-    const float totalDelay = animTime + animDelayIncrement * static_cast<float>(instructions.size());
-    co_await WaitSeconds(totalDelay * 0.5f);
-    Ref<Deck3DView> deck = BuildDeckUI(levelData->deckTiles);
-    std::vector<Ref<Dock3DView>> docks = BuildDocksArea(*levelData);
-    co_await WaitSeconds(totalDelay * 0.5f);
+    // 5-6. Halfway through, the deck and the docks; by the end of the second wait every tray has
+    // landed. A tap ends both waits (SkipFlyIn).
+    const float totalDelay = animTime + increment * static_cast<float>(count);
+    Ref<Deck3DView> deck;
+    std::vector<Ref<Dock3DView>> docks;
+    for (int half = 0; half < 2; ++half) {
+        const double until = Time::time() + static_cast<double>(totalDelay * 0.5f);
+        while (!skipRequested && Time::time() < until - kTimeEpsilon) co_await NextFrame();
+        if (half == 0) {
+            deck = BuildDeckUI(levelData->deckTiles);
+            docks = BuildDocksArea(*levelData);
+        }
+    }
+    flyingIn = false;
+    flying.clear();
 
-    // 7. Lids open from the lowest layer up, one every 0.1 s; covered trays keep theirs.
+    // 7. Lids open from the lowest layer up, one after another; covered trays keep theirs.
     std::vector<Ref<Tile3DView>> byLevel;
     for (auto& [id, view] : tileViewsDict) byLevel.push_back(view);
     std::stable_sort(byLevel.begin(), byLevel.end(), [](const Ref<Tile3DView>& a, const Ref<Tile3DView>& b) {
@@ -103,14 +122,28 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
         const int lb = b ? b->tileLevel : 0;
         return la < lb;
     });
+    const auto open = std::count_if(byLevel.begin(), byLevel.end(),
+                                    [](const Ref<Tile3DView>& view) { return view && !view->isBlocked; });
+    const float lidStep = skipRequested || open < 2 ? 0.f : std::min(0.1f, kMaxLidStagger / static_cast<float>(open - 1));
+    float lidDelay = 0.f;
     for (const Ref<Tile3DView>& view : byLevel) {
         if (!view || view->isBlocked) continue;
-        view->PlayTileOpenAnimation(0.f);
-        co_await WaitSeconds(0.1f);
+        view->PlayTileOpenAnimation(lidDelay);
+        lidDelay += lidStep;
     }
+    if (lidStep > 0.f) co_await WaitSeconds(lidDelay);
 
     // 8. The hand-over.
     if (returnedData) returnedData(std::move(modelDict), std::move(tileViewsDict), std::move(docks), deck);
+}
+
+void LevelVisualizer::SkipFlyIn() {
+    if (!flyingIn || skipRequested) return;
+    skipRequested = true;
+    for (const Ref<Tile3DView>& view : flying)
+        if (view) view->FinishInAnimation();
+    // One landing for all of them.
+    if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayTileHitCounter();
 }
 
 bool LevelVisualizer::ComputeBlockState(const TileData& tile, const std::vector<TileData>& allTiles) {

@@ -45,6 +45,10 @@ public:
     Vec3 flyOffset{-2.f, -5.6f, -0.975f};
     float animTime = 10.75f;
     float animDelayIncrement = 0.05f;
+    // However many trays a level has, the fly-in staggers them over at most this long, and the lids
+    // of the open trays over at most kMaxLidStagger: a level is ready to play soon after its start.
+    static constexpr float kMaxFlyInStagger = 0.6f;
+    static constexpr float kMaxLidStagger = 0.3f;
     // The dock stand's radius in the dock's space, and on the canvas at the size a 9:16 screen
     // shows a dock of scale 1.
     static constexpr float kDockRadius = 0.65f;
@@ -73,6 +77,11 @@ public:
     // The draw button and cleared indication of a dock, placed by the dock as the camera shows it.
     static void PlaceDockCanvasObjects(Dock3DView& dock);
 
+    // A tap during the fly-in: every tray of the level being built stands in its place at once, and
+    // the build goes straight on to the deck, the docks and the lids.
+    void SkipFlyIn();
+    bool FlyingIn() const { return flyingIn; }
+
 private:
     // The draw buttons and cleared indications live on the canvas, outside the docks' own objects;
     // they go with the level they were made for, so a rebuilt level never shows a stale button.
@@ -80,4 +89,8 @@ private:
     std::vector<Ref<GameObject>> dockCanvasObjects;
     BoardPlaces places;
     std::vector<Ref<Dock3DView>> builtDocks;
+    // The trays of the build in progress while they fly in.
+    std::vector<Ref<Tile3DView>> flying;
+    bool flyingIn = false;
+    bool skipRequested = false;
 };

@@ -42,6 +42,9 @@ void SoundsManager::PlayLevelFailed() { PlayClip(_levelFail, 1.f, 1.f); }
 void SoundsManager::PlayClearCollectionSounds() { PlayClip(_plateCollected, 1.f, 1.f); }
 void SoundsManager::PlayCollectionComplete() { PlayClip(_collectionComplete, 1.f, 1.f); }
 void SoundsManager::PlayCakeFeatureUnlocked() { PlayClip(_newCakeUnlocked, 1.f, 1.f); }
+void SoundsManager::PlayTapRefused() {
+    if (_tapRefused) PlayClip(_tapRefused, 1.f, 1.f);
+}
 
 void SoundsManager::PlayCollectionSounds(int index) {
     // A row longer than the list reuses the sounds from the start; with no sounds, or no slot,

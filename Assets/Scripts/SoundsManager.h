@@ -27,6 +27,8 @@ public:
     std::shared_ptr<AudioClip> _collectionComplete;
     std::shared_ptr<AudioClip> _plateCollected;
     std::shared_ptr<AudioClip> _newCakeUnlocked;
+    // A tap the game refuses: a covered tray, a tray no dock takes.
+    std::shared_ptr<AudioClip> _tapRefused;
     std::vector<std::shared_ptr<AudioClip>> _collectionSounds;
     Ref<AudioSource> _SFX_Source1;
     Ref<AudioSource> _SFX_Source2;
@@ -53,6 +55,7 @@ public:
     void PlayClearCollectionSounds();
     void PlayCollectionComplete();
     void PlayCakeFeatureUnlocked();
+    void PlayTapRefused();
     void DisableEnableMixer(bool disable);
     void MuteAll(bool mute);
     void PlayMenuAmbiance(bool start);

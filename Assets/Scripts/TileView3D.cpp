@@ -8,6 +8,7 @@
 #include "ModelManager.h"
 #include "SoundsManager.h"
 #include "TileItem3DView.h"
+#include "TransformExtensions.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
@@ -40,9 +41,17 @@ void Tile3DView::InitTile(int id, int level, SharedColorList _tileData, bool blo
 }
 
 void Tile3DView::TileClicked() {
+    GameManager* game = GameManager::Instance();
+    if (isBlocked && !resolved && game && game->currentState() == GameState::Playing) ShakeRefused();
     if (isBlocked || resolved) return;
     Log::Debug("TileClicked" + std::to_string(tileID));
-    if (GameManager* game = GameManager::Instance()) game->OnTileClicked(*this);
+    if (game) game->OnTileClicked(*this);
+}
+
+void Tile3DView::ShakeRefused() {
+    if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayTapRefused();
+    if (shake.IsActive()) return;
+    shake = TransformExtensions::Shake(transform(), 0.08f);
 }
 
 void Tile3DView::UpdateVisuals(bool isCreate) {
@@ -124,12 +133,21 @@ void Tile3DView::DoInAnimation(Vec3 startPosition, Quat startRotation, Vec3 fina
     // The start is in the parent's space, the landing place in world space: the builder computes both.
     t.localPosition = startPosition;
     t.localRotation = startRotation;
-    Tweens::Move(t, finalPosition, animTime).SetDelay(animStartDelay).OnComplete([] {
+    flyInEnd = finalPosition;
+    flyIn = Tweens::Move(t, finalPosition, animTime).SetDelay(animStartDelay).OnComplete([] {
         if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayTileHitCounter();
         Haptics::LightTap();
     });
     // The turn takes the second half of the flight, so the tray lands level.
-    Tweens::LocalRotate(t, {0.f, 0.f, 0.f}, animTime / 2.f).SetDelay(animStartDelay + animTime / 2.f);
+    flyInTurn = Tweens::LocalRotate(t, {0.f, 0.f, 0.f}, animTime / 2.f).SetDelay(animStartDelay + animTime / 2.f);
+}
+
+void Tile3DView::FinishInAnimation() {
+    if (!flyIn.IsActive() && !flyInTurn.IsActive()) return;
+    flyIn.Kill();
+    flyInTurn.Kill();
+    transform().SetPosition(flyInEnd);
+    transform().localRotation = Quat(1.f, 0.f, 0.f, 0.f);
 }
 
 void Tile3DView::UpdateTileModel(SharedColorList dockEndData) { tileData = std::move(dockEndData); }

@@ -11,6 +11,8 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Sequence.h"
+#include "platform/Tween.h"
 
 class Material;
 class TileItem3DView;
@@ -52,10 +54,20 @@ public:
     std::vector<Ref<TileItem3DView>> GetFullTileItems() const;
     void DoInAnimation(Vec3 startPosition, Quat startRotation, Vec3 finalPosition, float animTime,
                        float animStartDelay);
+    // A tap on a covered tray while the game takes taps: a small shake and a soft knock.
+    void ShakeRefused();
+    // Ends the fly-in at once: the tray stands in its place, level, without its landing sound.
+    void FinishInAnimation();
     void UpdateTileModel(SharedColorList dockEndData);
     void ShowHidePlate(bool show);
     void ShowHidePlateHighlight(bool show);
     void MarkResolved() { resolved = true; }
     void ExitDockAndKill();
     void DoTileResolvedAnimation();
+
+private:
+    Sequence shake;
+    Tween flyIn;
+    Tween flyInTurn;
+    Vec3 flyInEnd{0.f};
 };

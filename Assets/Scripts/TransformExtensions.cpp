@@ -3,10 +3,21 @@
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Transform.h"
+#include "platform/Tweens.h"
 
 Bounds TransformExtensions::EncapsulateBounds(Transform& transform) {
     Bounds box{Vec3(0.f), Vec3(0.f)};
     for (const MeshRenderer* renderer : transform.gameObject().GetComponentsInChildren<MeshRenderer>(false))
         box.Encapsulate(renderer->bounds());
     return box;
+}
+
+Sequence TransformExtensions::Shake(Transform& transform, float amplitude) {
+    constexpr float kSwing = 0.05f;
+    const float x = transform.localPosition.x;
+    return Tweens::CreateSequence()
+        .Append(Tweens::LocalMoveX(transform, x - amplitude, kSwing).SetEase(Ease::OutSine))
+        .Append(Tweens::LocalMoveX(transform, x + amplitude, kSwing * 2.f).SetEase(Ease::InOutSine))
+        .Append(Tweens::LocalMoveX(transform, x, kSwing).SetEase(Ease::InSine))
+        .Play();
 }
