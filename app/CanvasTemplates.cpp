@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CollectionIndicationView.h"
+#include "DrawButtonView.h"
 #include "EffectView.h"
 #include "app/Pictures.h"
 #include "app/LabelBacking.h"
@@ -41,6 +42,9 @@ GameObject* BuildDrawButton(Transform* parent) {
     // where it is whole on the screen. Both the root's rectangle and the face take presses.
     GameObject* root = UIChild("DrawButton", parent, {0.f, 0.f}, {150.f, 150.f});
     root->AddComponent<Button>();
+    // Faded while the game cannot draw.
+    auto* look = root->AddComponent<DrawButtonView>();
+    look->fade = root->AddComponent<CanvasGroup>();
     GameObject* face = UIChild("Face", &root->transform(), CanvasTemplates::kDrawButtonFace, {124.f, 124.f});
     AddImage(face, Art().disc, ColorFromHex(0xFF8A3D), true);
     AddImage(UIChild("Tray", &face->transform(), {0.f, -4.f}, {86.f, 86.f}), Art().tray);

@@ -10,6 +10,7 @@
 #include "SoundsManager.h"
 #include "TileItem3DView.h"
 #include "TileView3D.h"
+#include "TransformExtensions.h"
 #include "platform/Haptics.h"
 #include "platform/Tweens.h"
 
@@ -67,6 +68,11 @@ void Dock3DView::Relocate(Vec3 position, float scale) {
     t.SetPosition(position);
     t.localScale = Vec3(scale);
     compoundPosition = t.localPosition + comboOffset * scale;
+}
+
+void Dock3DView::ShakeRefused() {
+    if (shake.IsActive()) return;
+    shake = TransformExtensions::Shake(transform(), 0.12f);
 }
 
 void Dock3DView::ShowHideDrawCardButton(bool isShow) {

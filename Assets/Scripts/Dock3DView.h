@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Sequence.h"
 #include "platform/Task.h"
 
 class Tile3DView;
@@ -69,4 +70,9 @@ public:
     void ShowDockPlate();
     void ShowClearDockIndication();
     ResolveEffectView* GetResolveEffect(int tileID);
+    // A tray that no dock takes was tapped: the dock shakes (the caller plays the sound).
+    void ShakeRefused();
+
+private:
+    Sequence shake;
 };

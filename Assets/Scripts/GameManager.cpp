@@ -317,6 +317,10 @@ void GameManager::TryPlayTile(int tileID) {
         resolveRoutine = StartRoutine(*this, ResolveDockForTile(tileID, {}, dockIndex, false, nullptr));
         return;
     }
+    // No dock takes the tray: the docks shake, so the player sees where the tray would have to go.
+    for (const Ref<Dock3DView>& dock : currDockViews)
+        if (dock) dock->ShakeRefused();
+    if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayTapRefused();
 }
 
 std::optional<ColorList> GameManager::CheckTileMatchesDock(int stackTileID, int dockIndex) {
@@ -655,6 +659,10 @@ void GameManager::AddTileToDeck() {
     ++addedTilesInLevel;
     if (uiManager) uiManager->DecKCakeGiven();
     ShowHideDrawCardButton(true);
+}
+
+bool GameManager::CanDrawNow() const {
+    return state == GameState::Playing && !trayFlyingToDock && currDeckView && currDeckView->PileCount() > 0;
 }
 
 Tile3DView* GameManager::GetDeckTop() { return currDeckView ? currDeckView->GetTopDeckTile() : nullptr; }

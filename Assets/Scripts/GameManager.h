@@ -94,6 +94,9 @@ public:
     Task<> DrawCardForDock(int dockIndex);
     void AddTileToDeck();
     Tile3DView* GetDeckTop();
+    // Whether a press on a draw button would draw now: in Playing, no tray flying into a dock, a
+    // tray in the pile.
+    bool CanDrawNow() const;
     void ShowHideDrawCardButton(bool show);
 
     // HUD and tutorial.
