@@ -183,6 +183,9 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     AddImage(card, cardArt, kCardColor);
     Transform& c = card->transform();
     Text* title = AddText(UIChild("Title", &c, {0.f, 430.f}, {860.f, 200.f}), "", 64, kInk);
+    // Where the unlock progress shows after a win.
+    Text* reason = AddText(UIChild("Reason", &c, {0.f, 60.f}, {800.f, 300.f}), "", 56, kInk);
+    reason->gameObject().SetActive(false);
 
     GameObject* unlock = UIChild("Unlock", &c, {0.f, 40.f}, {600.f, 560.f});
     auto* unlockFade = unlock->AddComponent<CanvasGroup>();
@@ -238,6 +241,7 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     auto* view = layer->AddComponent<GameOverView>();
     view->mainCanvasGroup = fade;
     view->titleText = title;
+    view->reasonText = reason;
     view->endGameButton = button;
     view->buttonImage = buttonImage;
     view->continueButton = Pictures::ContinueButton();

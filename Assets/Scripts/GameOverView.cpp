@@ -36,6 +36,10 @@ void GameOverView::InitEndScreen(bool levelWon, int levelIndex, Callback endGame
 
     const std::string n = std::to_string(levelIndex + 1);
     if (titleText) titleText->text = levelWon ? "TABLE CLEARED\nLEVEL " + n + " COMPLETE" : "LEVEL " + n + " FAILED";
+    if (reasonText) {
+        reasonText->text = levelWon ? "" : LOSS_REASON;
+        reasonText->gameObject().SetActive(!levelWon);
+    }
 
     Ref<GameOverView> self(this);
     auto opened = [self, levelWon] {

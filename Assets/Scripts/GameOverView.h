@@ -22,6 +22,8 @@ public:
     // Set with the scene.
     Ref<CanvasGroup> mainCanvasGroup;
     Ref<Text> titleText;
+    // Under the title after a loss: why the level was lost, in words. May be absent.
+    Ref<Text> reasonText;
     Ref<Button> endGameButton;
     Ref<Image> buttonImage;
     std::shared_ptr<const Sprite> continueButton;
@@ -34,6 +36,8 @@ public:
     Callback endGameComplete;
 
     static constexpr float OPEN_FADE_TIME = 1.f;
+    // A level is lost only when no open tray fits a dock and the deck has no tray left.
+    static constexpr const char* LOSS_REASON = "NO TRAY FITS A DOCK\nAND THE DECK IS EMPTY";
 
     // levelIndex: the level just played, from 0. endGameResumeClicked runs after the button closes
     // the screen; the button only works once the opening fade (1 s) has ended.

@@ -78,6 +78,7 @@ TEST_F(PlayLevelEndTest, AWonLevelStoresItsIndexWhenThePlayerContinues) {
     EXPECT_EQ(CountSounds("levelComplete"), 1);
     EXPECT_TRUE(EndScreenShown());
     EXPECT_EQ(EndTitle(), "TABLE CLEARED\nLEVEL 2 COMPLETE");
+    EXPECT_FALSE(EndScreen().reasonText->gameObject().activeSelf()) << "a win has no reason to show";
     EXPECT_EQ(FinishedGames(), std::vector<std::string>{R"(analytics {"event":"game_finished","won":true,"score":0.0,"level":1})"});
     EXPECT_EQ(Settings::GetInt(GameManager::LAST_PLAYED_LEVEL, -1), -1) << "stored only when the player continues";
 
@@ -101,6 +102,10 @@ TEST_F(PlayLevelEndTest, ALostLevelIsPlayedAgainAndStoresNothing) {
     EXPECT_EQ(CountSounds("levelFail"), 1);
     EXPECT_EQ(CountSounds("levelComplete"), 0);
     EXPECT_EQ(EndTitle(), "LEVEL 2 FAILED");
+    // Why, in words, under the title.
+    ASSERT_TRUE(EndScreen().reasonText);
+    EXPECT_TRUE(EndScreen().reasonText->gameObject().activeInHierarchy());
+    EXPECT_EQ(EndScreen().reasonText->text, "NO TRAY FITS A DOCK\nAND THE DECK IS EMPTY");
     EXPECT_EQ(FinishedGames(), std::vector<std::string>{R"(analytics {"event":"game_finished","won":false,"score":0.0,"level":1})"});
 
     ASSERT_NO_FATAL_FAILURE(PressEndButton());
