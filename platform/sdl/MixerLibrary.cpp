@@ -51,6 +51,7 @@ Loaded Load() {
     ok = Find(library, "Mix_GetChunk", m.GetChunk, e) && ok;
     ok = Find(library, "Mix_QuickLoad_RAW", m.QuickLoad_RAW, e) && ok;
     ok = Find(library, "Mix_Pause", m.Pause, e) && ok;
+    ok = Find(library, "Mix_SetPostMix", m.SetPostMix, e) && ok;
     ok = Find(library, "Mix_Resume", m.Resume, e) && ok;
     // Kept loaded to the end: chunks and channels may outlive any one device.
     loaded.ok = ok;

@@ -21,6 +21,7 @@ struct MixerLibrary {
     decltype(&::Mix_GetChunk) GetChunk = nullptr;
     decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
     decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_SetPostMix) SetPostMix = nullptr;
     decltype(&::Mix_Resume) Resume = nullptr;
 };
 

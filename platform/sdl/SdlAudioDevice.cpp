@@ -10,6 +10,11 @@ namespace {
 
 Mix_Chunk* AsChunk(void* chunk) { return static_cast<Mix_Chunk*>(chunk); }
 
+void Limit(void* limiter, Uint8* stream, int bytes) {
+    static_cast<OutputLimiter*>(limiter)->Process(reinterpret_cast<std::int16_t*>(stream),
+                                                  static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+}
+
 // Enough for every clip at a few pitches; beyond it the least recently used idle one goes.
 constexpr std::size_t kMaxConverted = 48;
 
@@ -34,6 +39,9 @@ bool SdlAudioDevice::Open(std::string& error) {
     rate = frequency > 0 ? frequency : 44100;
     outputChannels = channelCount > 0 ? channelCount : 2;
     mix->AllocateChannels(kChannels);
+    // The mixer's format is fixed above (signed 16-bit, native order), which the limiter reads.
+    limiter = std::make_unique<OutputLimiter>(rate, outputChannels);
+    mix->SetPostMix(&Limit, limiter.get());
     open = true;
     return true;
 }
@@ -41,6 +49,8 @@ bool SdlAudioDevice::Open(std::string& error) {
 void SdlAudioDevice::Close() {
     if (!open) return;
     mix->HaltChannel(-1);
+    mix->SetPostMix(nullptr, nullptr);
+    limiter.reset();
     for (auto& c : converted) FreeChunk(*c);
     converted.clear();
     pending.clear();
@@ -200,7 +210,8 @@ void* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip, flo
         const std::size_t j = std::min(i + 1, last);
         const auto t = static_cast<float>(at - static_cast<double>(i));
         const float s = std::clamp(clip->samples[i] * (1.f - t) + clip->samples[j] * t, -1.f, 1.f);
-        const auto value = static_cast<std::int16_t>(std::lround(s * 32767.f));
+        // At the mix's headroom: every channel at full scale together still fits 16 bits.
+        const auto value = static_cast<std::int16_t>(std::lround(s * 32767.f * OutputLimiter::kChannelGain));
         for (std::size_t c = 0; c < channelsOut; ++c) entry->samples[f * channelsOut + c] = value;
     }
     Mix_Chunk* chunk = mix->QuickLoad_RAW(reinterpret_cast<Uint8*>(entry->samples.data()),

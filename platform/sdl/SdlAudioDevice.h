@@ -5,7 +5,9 @@
 // mixer's format (SDL2_mixer cannot change pitch, so the samples are resampled instead) and
 // kept while the clip lives. A Start takes effect at the end of the frame (Flush), so the volume
 // and pitch that the game sets right after Play are the ones heard; volumes follow the sources
-// every frame (Update). The platform owns the installed device, shared with the backend, which
+// every frame (Update). Overlapping sounds never clip: clips are converted at the headroom of
+// OutputLimiter::kChannelGain and the mixed output goes through the OutputLimiter, on the mixer's
+// thread (which touches nothing else of the device). The platform owns the installed device, shared with the backend, which
 // opens and closes the mixer.
 #include <array>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
 #include "platform/Object.h"
+#include "platform/sdl/OutputLimiter.h"
 
 struct MixerLibrary;
 
@@ -88,4 +91,6 @@ private:
     std::array<Channel, kChannels> channels{};
     std::vector<Pending> pending;
     std::vector<std::unique_ptr<Converted>> converted;
+    // Used by the mixer's thread between Open and Close only.
+    std::unique_ptr<OutputLimiter> limiter;
 };
