@@ -175,8 +175,6 @@ void GameManager::Update() {
     if (Input::GetKeyUp(Key::A)) AddTileToDeck();
 
     if (!Input::GetMouseButtonDown(0)) return;
-    // A tap during the fly-in brings the trays to their places at once.
-    if (state == GameState::Building && visualizer) visualizer->SkipFlyIn();
     Camera* camera = Camera::Main();
     if (!camera) return;
     RaycastHit hit;

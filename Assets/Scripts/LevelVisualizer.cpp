@@ -133,6 +133,10 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
     }
     if (lidStep > 0.f) co_await WaitSeconds(lidDelay);
 
+    // The opening draw must take the deck's first tray: the pile stands whole before the hand-over.
+    const int deckSize = static_cast<int>(levelData->deckTiles.size());
+    while (deck && deck->PileCount() < deckSize) co_await NextFrame();
+
     // 8. The hand-over.
     if (returnedData) returnedData(std::move(modelDict), std::move(tileViewsDict), std::move(docks), deck);
 }

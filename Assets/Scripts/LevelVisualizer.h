@@ -77,7 +77,7 @@ public:
     // The draw button and cleared indication of a dock, placed by the dock as the camera shows it.
     static void PlaceDockCanvasObjects(Dock3DView& dock);
 
-    // A tap during the fly-in: every tray of the level being built stands in its place at once, and
+    // Ends the fly-in early: every tray of the level being built stands in its place at once, and
     // the build goes straight on to the deck, the docks and the lids.
     void SkipFlyIn();
     bool FlyingIn() const { return flyingIn; }

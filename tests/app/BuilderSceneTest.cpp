@@ -7,6 +7,7 @@
 //   7 (0, 5, 0)   8 (2, 5, 0)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,18 +150,22 @@ TEST_F(BuilderSceneTest, DeckAndDocksComeHalfwayAndLidsOpenByLayerAfterTheWholeD
     EXPECT_DOUBLE_EQ(deckAt, docksAt);
     EXPECT_FALSE(lidAt.count(3)) << "a covered tray keeps its lid";
     ASSERT_EQ(lidAt.size(), lidOrder.size());
+    // The lids follow one another 0.1 s apart, closer when there are many, all within
+    // kMaxLidStagger.
+    const double lidStep = std::min(0.1, static_cast<double>(LevelVisualizer::kMaxLidStagger) /
+                                             static_cast<double>(lidOrder.size() - 1));
     for (std::size_t k = 0; k < lidOrder.size(); ++k) {
         SCOPED_TRACE("lid of tray " + std::to_string(lidOrder[k]));
         // A lid is asked to open in the frame its wait ends and is seen moving in the next.
-        const double due = static_cast<double>(kTotalDelay) + 0.1 * static_cast<double>(k);
+        const double due = static_cast<double>(kTotalDelay) + lidStep * static_cast<double>(k);
         EXPECT_GE(lidAt[lidOrder[k]], due - 1e-4);
         EXPECT_LE(lidAt[lidOrder[k]], due + static_cast<double>(k + 3) * kFrameTime + 1e-4);
         if (k > 0) {
             EXPECT_GT(lidAt[lidOrder[k]], lidAt[lidOrder[k - 1]]);
         }
     }
-    // The last lid's wait of 0.1 s comes before the hand-over.
-    EXPECT_GE(handedOver, static_cast<double>(kTotalDelay) + 0.1 * static_cast<double>(lidOrder.size()) - 1e-4);
+    // The last lid's wait comes before the hand-over.
+    EXPECT_GE(handedOver, static_cast<double>(kTotalDelay) + lidStep * static_cast<double>(lidOrder.size()) - 1e-4);
 }
 
 TEST_F(BuilderSceneTest, TheHandOverGivesTheLevelCopysRecordsViewsDocksAndDeck) {

@@ -2,6 +2,8 @@
 // every tray to its place at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameManager.h"
 #include "LevelVisualizer.h"
 #include "TileView3D.h"
@@ -45,23 +47,29 @@ TEST_F(FlyInTest, TheTutorialAndTheLargestLevelArePlayableWithinTwoAndAHalfSecon
     }
 }
 
-TEST_F(FlyInTest, ATapDuringTheFlyInBringsEveryTrayToItsPlaceAtOnce) {
+TEST_F(FlyInTest, SkippingTheFlyInBringsEveryTrayToItsPlaceAtOnce) {
     BuildGame(44);
     ASSERT_TRUE(RunUntil([&] { return Controller().BuildCount() > 0; }));
     StepFor(0.2f);
     ASSERT_TRUE(scene.visualizer->FlyingIn());
-    // Anywhere on the screen: on a tray, between trays.
-    Input::InjectTap({270.f, 480.f});
+    scene.visualizer->SkipFlyIn();
     Step();
+    // The controller has the trays only at the hand-over; the table holds them already.
     const LevelData& level = Controller().CurrLevelData();
-    for (const TileData& tile : level.tiles) {
-        Tile3DView* tray = Tray(tile.id);
-        ASSERT_NE(tray, nullptr);
-        const Vec3 place = scene.visualizer->TrayPosition(tile, level.gridHeight);
-        EXPECT_LT(glm::length(tray->transform().position() - place), 1e-4f) << "tray " << tile.id;
+    std::size_t placed = 0;
+    for (const Transform* child : scene.levelRoot->Children()) {
+        const Tile3DView* tray = child->gameObject().GetComponent<Tile3DView>();
+        if (!tray || child->gameObject().IsMarkedForDestroy()) continue;
+        const auto tile = std::find_if(level.tiles.begin(), level.tiles.end(),
+                                       [&](const TileData& t) { return t.id == tray->tileID; });
+        ASSERT_NE(tile, level.tiles.end());
+        const Vec3 place = scene.visualizer->TrayPosition(*tile, level.gridHeight);
+        EXPECT_LT(glm::length(tray->transform().position() - place), 1e-4f) << "tray " << tray->tileID;
+        ++placed;
     }
+    EXPECT_EQ(placed, level.tiles.size());
     EXPECT_FALSE(scene.visualizer->FlyingIn());
-    // The tap played nothing: the level goes on to its opening draw.
+    // The level goes on to its opening draw.
     const double skipped = Time::time();
     ASSERT_TRUE(RunUntilOpeningDrawLanded());
     EXPECT_LE(Time::time() - skipped, 1.0);
