@@ -12,8 +12,9 @@ namespace PanelKit {
 
 inline const Color kInk = ColorFromHex(0x4A2E1F);
 inline const Color kCard = ColorFromHex(0xFFF6E8);
-inline const Color kGreen = ColorFromHex(0x46C26F);
-inline const Color kOrange = ColorFromHex(0xF28C28);
+// Deep enough that white words on them read at 4.5:1 or more.
+inline const Color kGreen = ColorFromHex(0x23703C);
+inline const Color kOrange = ColorFromHex(0xA84A08);
 inline const Color kPurple = ColorFromHex(0x6C4A8C);
 
 struct Modal {
