@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/Application.h"
 #include "platform/AudioDevice.h"
 #include "platform/FontMeasure.h"
 #include "platform/Haptics.h"
@@ -125,6 +126,8 @@ void WebBackend::Impl::Fit() {
 void WebBackend::Impl::SetHidden(bool hide) {
     if (hide == hidden) return;
     hidden = hide;
+    // A hidden page is the game in the background, as a window that loses focus: the same pause.
+    Application::SetPaused(PauseReason::Background, hide);
     if (audio) audio->SetPaused(hide);
     // The pause holds game time still; the frame that comes back starts the clock from here.
     lastFrameMs = emscripten_get_now();
