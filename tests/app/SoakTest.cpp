@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -816,6 +817,36 @@ protected:
         EXPECT_EQ(Controller().levelIndex, target);
     }
 
+    // From the first quiet moment of the scene built: `rounds` rounds of `moves` moves, each on the
+    // level `targetOf(round)` names, walked to with the level keys; then the run's summary line.
+    void PlayRounds(int rounds, const std::function<int(int)>& targetOf, const char* what) {
+        ASSERT_TRUE(RunUntilQuiet());
+        CheckQuietMoment();
+        ASSERT_FALSE(HasFailure());
+        int played = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const int target = targetOf(round);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + " (level " +
+                         std::to_string(target) + ")");
+            WalkTo(target);
+            AfterMove();
+            for (int m = 0; m < moves && !HasFailure(); ++m) {
+                const std::optional<Move> move = PickMove();
+                ASSERT_TRUE(move) << "no move to pick in " << ToString(Controller().currentState());
+                SCOPED_TRACE("move " + std::to_string(m) + ": " + Name(*move) + " on level " +
+                             std::to_string(Controller().levelIndex));
+                Play(*move);
+                if (!HasFailure()) AfterMove();
+                ++played;
+            }
+            if (HasFailure()) return;
+        }
+        EXPECT_EQ(played, rounds * moves);
+        std::string summary;
+        for (const auto& [name, n] : tally) summary += (summary.empty() ? "" : ", ") + name + ": " + std::to_string(n);
+        std::printf("%s (seed %d, %d rounds of %d moves): %s\n", what, seed, rounds, moves, summary.c_str());
+    }
+
     // What the run went through, for its summary line.
     std::map<std::string, int> tally;
     std::set<std::pair<int, int>> hiddenTrays;
@@ -831,33 +862,11 @@ protected:
 TEST_F(SoakTest, RandomLegalPlayKeepsEveryInvariantOverManyLevels) {
     rng.emplace(seed);
     BuildGame(0);
-    ASSERT_TRUE(RunUntilQuiet());
-    CheckQuietMoment();
-    ASSERT_FALSE(HasFailure());
-
-    const int count = static_cast<int>(Model().levelsData.size());
-    int played = 0;
-    for (int round = 0; round < levels; ++round) {
-        const int target = static_cast<int>((static_cast<long>(round) * count / levels) % count);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + " (level " +
-                     std::to_string(target) + ")");
-        WalkTo(target);
-        AfterMove();
-        for (int m = 0; m < moves && !HasFailure(); ++m) {
-            const std::optional<Move> move = PickMove();
-            ASSERT_TRUE(move) << "no move to pick in " << ToString(Controller().currentState());
-            SCOPED_TRACE("move " + std::to_string(m) + ": " + Name(*move) + " on level " +
-                         std::to_string(Controller().levelIndex));
-            Play(*move);
-            if (!HasFailure()) AfterMove();
-            ++played;
-        }
-        if (HasFailure()) return;
-    }
-    EXPECT_EQ(played, levels * moves);
-    std::string summary;
-    for (const auto& [what, n] : tally) summary += (summary.empty() ? "" : ", ") + what + ": " + std::to_string(n);
-    std::printf("soak (seed %d, %d rounds of %d moves): %s\n", seed, levels, moves, summary.c_str());
+    // Rounds spread over the whole catalogue, which the scene's first frame reads.
+    PlayRounds(levels, [this](int round) {
+        const long count = static_cast<long>(Model().levelsData.size());
+        return static_cast<int>((static_cast<long>(round) * count / levels) % count);
+    }, "soak");
 }
 
 TEST_F(SoakTest, GeneratedLevelsKeepEveryInvariant) {
@@ -872,31 +881,7 @@ TEST_F(SoakTest, GeneratedLevelsKeepEveryInvariant) {
         options.levels.push_back(std::move(level));
     options.levelIndex = 1;
     BuildGame(std::move(options));
-    ASSERT_TRUE(RunUntilQuiet());
-    CheckQuietMoment();
-    ASSERT_FALSE(HasFailure());
-
-    int played = 0;
-    for (int round = 0; round < count; ++round) {
-        const int target = 1 + round;
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", generated level " + std::to_string(target));
-        if (round > 0) WalkTo(target);
-        AfterMove();
-        for (int m = 0; m < moves && !HasFailure(); ++m) {
-            const std::optional<Move> move = PickMove();
-            ASSERT_TRUE(move) << "no move to pick in " << ToString(Controller().currentState());
-            SCOPED_TRACE("move " + std::to_string(m) + ": " + Name(*move) + " on level " +
-                         std::to_string(Controller().levelIndex));
-            Play(*move);
-            if (!HasFailure()) AfterMove();
-            ++played;
-        }
-        if (HasFailure()) return;
-    }
-    EXPECT_EQ(played, count * moves);
-    std::string summary;
-    for (const auto& [what, n] : tally) summary += (summary.empty() ? "" : ", ") + what + ": " + std::to_string(n);
-    std::printf("soak of generated levels (seed %d, %d levels of %d moves): %s\n", seed, count, moves, summary.c_str());
+    PlayRounds(count, [](int round) { return 1 + round; }, "soak of generated levels");
 }
 
 }  // namespace
