@@ -32,8 +32,7 @@
 #include "platform/RectTransformUtility.h"
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"
-#include "sdl/SdlFixture.h"
-#include "support/SceneFixture.h"
+#include "sdl/SdlSceneFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -75,13 +74,11 @@ float Difference(Vec3 a, Vec3 b) {
     return d.r + d.g + d.b;
 }
 
-class AppScreenshotTest : public SceneTest {
+class AppScreenshotTest : public SdlSceneTest {
 protected:
     void SetUp() override {
-        SdlSession& s = SdlSession::Get();
-        if (!s.skipReason.empty()) GTEST_SKIP() << s.skipReason;
-        backend = &s.backend;
-        SceneTest::SetUp();
+        SdlSceneTest::SetUp();
+        if (IsSkipped()) return;
         shotPath = (DataDir() / "shot.png").string();
     }
 
@@ -99,7 +96,6 @@ protected:
         return status;
     }
 
-    SdlBackend* backend = nullptr;
     std::string shotPath;
     std::string stderrText;
 };

@@ -12,8 +12,7 @@
 #include "app/Palette.h"
 #include "platform/Screen.h"
 #include "platform/World.h"
-#include "sdl/SdlFixture.h"
-#include "support/SceneFixture.h"
+#include "sdl/SdlSceneFixture.h"
 
 namespace {
 
@@ -24,15 +23,8 @@ constexpr int kHeight = 844;
 
 int OtherColour(int colour) { return colour < 0 ? colour : (colour + 1) % Palette::Count(); }
 
-class LidPictureTest : public SceneTest {
+class LidPictureTest : public SdlSceneTest {
 protected:
-    void SetUp() override {
-        SdlSession& s = SdlSession::Get();
-        if (!s.skipReason.empty()) GTEST_SKIP() << s.skipReason;
-        backend = &s.backend;
-        SceneTest::SetUp();
-    }
-
     // The level drawn once it is built and all is quiet, after `recolour` changed its record.
     SdlPixels Draw(const std::function<void(LevelData&)>& recolour) {
         World::Reset();
@@ -55,8 +47,6 @@ protected:
         EXPECT_TRUE(Settle());
         return backend->RenderToPixels();
     }
-
-    SdlBackend* backend = nullptr;
 };
 
 int DifferentPixels(const SdlPixels& a, const SdlPixels& b) {

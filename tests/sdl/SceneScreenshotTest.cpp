@@ -12,22 +12,12 @@
 #include "platform/RectTransformUtility.h"
 #include "platform/gl/FrameScene.h"
 #include "platform/gl/Renderer.h"
-#include "sdl/SdlFixture.h"
-#include "support/SceneFixture.h"
+#include "sdl/SdlSceneFixture.h"
 
 namespace {
 
 // The app's real scene, played on the headless backend and drawn by the SDL renderer.
-class SceneScreenshotTest : public SceneTest {
-protected:
-    void SetUp() override {
-        SdlSession& s = SdlSession::Get();
-        if (!s.skipReason.empty()) GTEST_SKIP() << s.skipReason;
-        backend = &s.backend;
-        SceneTest::SetUp();
-    }
-    SdlBackend* backend = nullptr;
-};
+using SceneScreenshotTest = SdlSceneTest;
 
 static Vec3 PixelAt(const SdlPixels& p, Vec2 screen) {
     const int x = static_cast<int>(screen.x);
