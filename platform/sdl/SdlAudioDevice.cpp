@@ -140,16 +140,12 @@ void SdlAudioDevice::Update() {
 }
 
 int SdlAudioDevice::PickChannel(bool music) {
-    const int first = music ? kEffectChannels : 0;
-    const int last = music ? kChannels : kEffectChannels;
-    int oldest = first;
-    for (int i = first; i < last; ++i) {
-        const Channel& c = channels[static_cast<std::size_t>(i)];
-        if (c.source == nullptr || mix->Playing(i) == 0) return i;
-        if (c.startedAt < channels[static_cast<std::size_t>(oldest)].startedAt) oldest = i;
-    }
-    mix->HaltChannel(oldest);
-    return oldest;
+    const VoiceRule::Choice choice = VoiceRule::Pick(
+        music,
+        [&](int i) { return channels[static_cast<std::size_t>(i)].source == nullptr || mix->Playing(i) == 0; },
+        [&](int i) { return channels[static_cast<std::size_t>(i)].startedAt; });
+    if (choice.steal) mix->HaltChannel(choice.voice);
+    return choice.voice;
 }
 
 void SdlAudioDevice::Play(const AudioSource& source) {

@@ -18,15 +18,15 @@
 #include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
 #include "platform/Object.h"
+#include "platform/VoiceRule.h"
 #include "platform/sdl/OutputLimiter.h"
 
 struct MixerLibrary;
 
 class SdlAudioDevice : public AudioDevice {
 public:
-    static constexpr int kEffectChannels = 5;
-    static constexpr int kMusicChannels = 2;
-    static constexpr int kChannels = kEffectChannels + kMusicChannels;
+    static constexpr int kEffectChannels = VoiceRule::kEffectVoices;
+    static constexpr int kChannels = VoiceRule::kVoices;
 
     SdlAudioDevice() = default;
     ~SdlAudioDevice() override;

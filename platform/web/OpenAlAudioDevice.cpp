@@ -131,16 +131,11 @@ void OpenAlAudioDevice::SetPaused(bool pause) {
 }
 
 int OpenAlAudioDevice::PickVoice(bool music) {
-    const int first = music ? kEffectVoices : 0;
-    const int last = music ? kVoices : kEffectVoices;
-    int oldest = first;
-    for (int i = first; i < last; ++i) {
-        const Voice& v = voices[static_cast<std::size_t>(i)];
-        if (!Sounding(v)) return i;
-        if (v.startedAt < voices[static_cast<std::size_t>(oldest)].startedAt) oldest = i;
-    }
-    Halt(voices[static_cast<std::size_t>(oldest)]);
-    return oldest;
+    const auto voice = [this](int i) -> const Voice& { return voices[static_cast<std::size_t>(i)]; };
+    const VoiceRule::Choice choice = VoiceRule::Pick(
+        music, [&](int i) { return !Sounding(voice(i)); }, [&](int i) { return voice(i).startedAt; });
+    if (choice.steal) Halt(voices[static_cast<std::size_t>(choice.voice)]);
+    return choice.voice;
 }
 
 void OpenAlAudioDevice::Play(const AudioSource& source) {

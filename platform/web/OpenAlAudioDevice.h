@@ -15,12 +15,11 @@
 #include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
 #include "platform/Object.h"
+#include "platform/VoiceRule.h"
 
 class OpenAlAudioDevice : public AudioDevice {
 public:
-    static constexpr int kEffectVoices = 5;
-    static constexpr int kMusicVoices = 2;
-    static constexpr int kVoices = kEffectVoices + kMusicVoices;
+    static constexpr int kVoices = VoiceRule::kVoices;
 
     OpenAlAudioDevice() = default;
     ~OpenAlAudioDevice() override;
