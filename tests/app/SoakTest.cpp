@@ -62,6 +62,7 @@
 #include "platform/Input.h"
 #include "platform/Invoke.h"
 #include "platform/Physics.h"
+#include "platform/PrefabStock.h"
 #include "platform/Random.h"
 #include "platform/RectTransformUtility.h"
 #include "platform/Routine.h"
@@ -246,6 +247,12 @@ protected:
             if (HasFailure()) return false;
         }
         return false;
+    }
+
+    bool StocksFull() const {
+        for (const PrefabStock* stock : {scene.trayStock.Get(), scene.cakeStock.Get()})
+            if (stock && stock->Ready() < stock->Target()) return false;
+        return true;
     }
 
     // ---- what the board holds ---------------------------------------------------------------
@@ -544,6 +551,10 @@ protected:
         CompareWithShadow("the opening draw");
         ASSERT_TRUE(RunUntilSettled()) << "the level did not settle within a minute";
         if (gm.BuildCount() != book.build) return;
+        // The stocks make a few copies a frame after a build took from them, so how full they are
+        // here says how long the build took (a skipped fly-in is short), not what it left behind.
+        for (int i = 0; i < kQuietFrameCap && !StocksFull() && !HasFailure(); ++i) Frame();
+        ASSERT_TRUE(StocksFull()) << "the tray and cake stocks did not fill up again";
         const Sizes now{Object::LiveCount(), World::ObjectCount(), TweenManager::ActiveCount()};
         const Sizes& first = firstSizes.emplace(book.level, now).first->second;
         EXPECT_EQ(now, first) << "a rebuild of level " << book.level
@@ -738,6 +749,9 @@ protected:
                 break;
             }
         }
+        // A busy move is no move of the waiting player: the model made at the next hand-over must
+        // not replay it.
+        if (!followable) book.toFollow.reset();
         const GameState s = gm.currentState();
         EXPECT_NE(s, GameState::Initing) << "the controller went back to Initing";
     }
