@@ -31,9 +31,7 @@ protected:
         deck = &MakeDeck({-2.12f, -9.62f, -1.05f});
     }
 
-    static void RunUntil(double seconds) {
-        while (Time::time() < seconds - 1e-7) World::Step(kFrame);
-    }
+    static void RunUntil(double seconds) { StepToTime(seconds); }
     static std::vector<TileData> Records(std::vector<int> ids) {
         std::vector<TileData> records;
         for (int id : ids) {

@@ -28,9 +28,7 @@ protected:
         MakeSounds();
     }
 
-    static void RunUntil(double seconds) {
-        while (Time::time() < seconds - 1e-7) World::Step(kFrame);
-    }
+    static void RunUntil(double seconds) { StepToTime(seconds); }
     static int Played(const std::string& clip) {
         const auto names = Sounds().PlayedNames();
         return static_cast<int>(std::count(names.begin(), names.end(), clip));

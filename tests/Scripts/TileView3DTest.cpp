@@ -30,9 +30,7 @@ protected:
     }
 
     // Steps whole frames until the clock has reached `seconds` since the World was reset.
-    static void RunUntil(double seconds) {
-        while (Time::time() < seconds - 1e-7) World::Step(kFrame);
-    }
+    static void RunUntil(double seconds) { StepToTime(seconds); }
     static int Played(const std::string& clip) {
         const auto names = Sounds().PlayedNames();
         return static_cast<int>(std::count(names.begin(), names.end(), clip));

@@ -1,5 +1,6 @@
 // The game paused: by a focus loss (the clock stops mid-play and the play ends as it would have) and
 // by the HUD's pause button (resume, restart, settings), with no press reaching the table meanwhile.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "GameManager.h"
@@ -46,7 +47,8 @@ TEST_F(PausePanelTest, AFocusLossStopsThePlayWhereItIsAndItEndsOnReturn) {
     const std::size_t sounds = PlayedSounds().size();
 
     Application::SetPaused(PauseReason::Background, true);
-    Frames(300);
+    // Five seconds of frames: the clock stands still through them.
+    StepFor(5.f);
     EXPECT_EQ(Time::time(), clock);
     EXPECT_EQ(Controller().currentState(), GameState::ResolvingDock);
     ASSERT_NE(Tray(id), nullptr);
@@ -99,6 +101,17 @@ TEST_F(PausePanelTest, RestartBuildsTheLevelAgainAndSettingsComeBackToThePanel) 
     EXPECT_EQ(Controller().BuildCount(), builds + 1);
     EXPECT_EQ(Controller().levelIndex, 3);
     EXPECT_TRUE(RunUntilPlaying());
+}
+
+TEST_F(PausePanelTest, AWaitForTheClockFailsInsteadOfHangingWhileTheGameIsPaused) {
+    Start();
+    Application::SetPaused(PauseReason::Player, true);
+    const double clock = Time::time();
+    EXPECT_NONFATAL_FAILURE(StepToTime(clock + 1.), "the game is paused");
+    EXPECT_EQ(Time::time(), clock);
+    Application::SetPaused(PauseReason::Player, false);
+    StepToTime(clock + 1.);
+    EXPECT_GE(Time::time(), clock + 1. - 1e-6);
 }
 
 }  // namespace

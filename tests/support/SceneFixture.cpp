@@ -154,8 +154,8 @@ void SceneTest::PressKey(Key key) {
 }
 
 void SceneTest::StepFor(float seconds, const std::function<void()>& eachFrame) {
-    const double end = Time::time() + static_cast<double>(seconds);
-    while (Time::time() < end) {
+    // Counted in frames, not read off the clock, which stands still while the game is paused.
+    for (int i = 0, n = FramesIn(seconds); i < n; ++i) {
         Step();
         if (eachFrame) eachFrame();
     }

@@ -72,7 +72,8 @@ protected:
     void PressDraw(int dock);
     // A key released in the next frame, then that frame.
     void PressKey(Key key);
-    // Steps `seconds` of game time, calling `eachFrame` after every frame.
+    // Steps the frames of `seconds` (game time, unless the game is paused: then the clock stands
+    // still through them), calling `eachFrame` after every frame.
     void StepFor(float seconds, const std::function<void()>& eachFrame = {});
     // Every slot shows its tray's colour list: its value, and one cake model of that colour, shown
     // unless the tray wears its lid.
