@@ -39,23 +39,39 @@ GameObject* EventSystem::RaycastCanvas(Vec2 screenPoint) {
     return topmost;
 }
 
-Button* EventSystem::Press(Vec2 screenPoint) {
-    GameObject* target = RaycastCanvas(screenPoint);
-    if (!target) return nullptr;
-    for (Transform* at = &target->transform(); at; at = at->parent()) {
+namespace {
+bool buttonTookPress = false;
+
+// The nearest enabled button at or above the topmost target under the point, or null.
+Button* OwnerOfPress(Vec2 screenPoint) {
+    GameObject* target = EventSystem::RaycastCanvas(screenPoint);
+    for (Transform* at = target ? &target->transform() : nullptr; at; at = at->parent()) {
         Button* button = at->gameObject().GetComponent<Button>();
-        if (!button || !button->enabled()) continue;
-        // The nearest button owns the press; a disabled-looking one swallows it.
-        if (!button->IsInteractable()) return nullptr;
-        Ref<Button> clicked(button);
-        button->Click();
-        return clicked.Get();  // null if a listener destroyed it
+        if (button && button->enabled()) return button;
     }
     return nullptr;
 }
 
+Button* Click(Button* button) {
+    // The nearest button owns the press; a disabled-looking one swallows it.
+    if (!button || !button->IsInteractable()) return nullptr;
+    Ref<Button> clicked(button);
+    button->Click();
+    return clicked.Get();  // null if a listener destroyed it
+}
+}  // namespace
+
+Button* EventSystem::Press(Vec2 screenPoint) { return Click(OwnerOfPress(screenPoint)); }
+
 void EventSystem::ProcessFrame() {
+    buttonTookPress = false;
     // A click may destroy or build canvas objects; each press looks again.
     const std::vector<Vec2> presses = Input::PrimaryPressesThisFrame();
-    for (const Vec2& p : presses) Press(p);
+    for (const Vec2& p : presses) {
+        Button* owner = OwnerOfPress(p);
+        buttonTookPress = buttonTookPress || owner != nullptr;
+        Click(owner);
+    }
 }
+
+bool EventSystem::ButtonTookPressThisFrame() { return buttonTookPress; }

@@ -21,4 +21,8 @@ public:
     static Button* Press(Vec2 screenPoint);
     // Presses every primary press of this frame (Input::PrimaryPressesThisFrame), in order.
     static void ProcessFrame();
+    // Whether a press of this frame's input phase went to a button, clicked or swallowed by one
+    // that is not interactable. The press still reaches the game's own pointer handling; this lets
+    // that handling tell a press meant for the canvas from one on the board.
+    static bool ButtonTookPressThisFrame();
 };

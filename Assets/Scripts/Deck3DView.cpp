@@ -10,15 +10,6 @@ namespace {
 constexpr float PILE_STEP = -0.5f;
 constexpr int PILE_BUILD_DELAY_MS = 150;
 
-// What a deck tray needs of its record. The pile builds over several frames while draws may remove
-// records from the deck list, so the task keeps its own copies (the colour list stays shared: the
-// tray shows the record's very list).
-struct PileRecord {
-    int id;
-    int level;
-    SharedColorList unitColors;
-};
-
 // The trays of the pile, bottom first: the deck's children that are not about to be destroyed. A
 // pile cleared in this frame is already gone as far as the game is concerned.
 std::vector<Transform*> PileTrays(const Transform& deck) {
@@ -30,36 +21,45 @@ std::vector<Transform*> PileTrays(const Transform& deck) {
 }
 
 Vec3 PilePlace(std::size_t index) { return {0.f, 0.f, PILE_STEP * static_cast<float>(index)}; }
+}  // namespace
 
 // One tray per 150 ms, the last record first, so the first record ends on top.
-Task<> BuildPile(Ref<Deck3DView> deck, std::vector<PileRecord> records, Prefab deckTileTemplate) {
-    const std::size_t count = records.size();
-    const int generation = deck ? deck->PileGeneration() : 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (!deck || deck->PileGeneration() != generation) co_return;
-        const PileRecord& record = records[count - 1 - k];
-        GameObject* tray = Instantiate(deckTileTemplate, &deck->transform());
-        tray->transform().localPosition = PilePlace(k);
-        if (auto* view = tray->GetComponent<Tile3DView>())
-            view->InitTile(record.id, record.level, record.unitColors, true, false);
-        if (k + 1 < count) co_await DelayMs(PILE_BUILD_DELAY_MS);
-    }
+Task<> Deck3DView::BuildPile(Ref<Deck3DView> deck, int generation) {
+    while (deck && deck->PileGeneration() == generation && deck->MakePileTray())
+        co_await DelayMs(PILE_BUILD_DELAY_MS);
 }
-}  // namespace
+
+bool Deck3DView::MakePileTray() {
+    if (pileToMake.empty()) return false;
+    const PileRecord record = std::move(pileToMake.back());
+    pileToMake.pop_back();
+    GameObject* tray = Instantiate(pileTemplate, &transform());
+    tray->transform().localPosition = PilePlace(pileMade++);
+    if (auto* view = tray->GetComponent<Tile3DView>()) view->InitTile(record.id, record.level, record.unitColors, true, false);
+    if (pileToMake.empty()) pileBuilding = false;
+    return !pileToMake.empty();
+}
 
 void Deck3DView::InitDeckView(const std::vector<TileData>& tiles, Prefab deckTileTemplate) {
     ClearAllDeckTiles();
-    std::vector<PileRecord> records;
-    records.reserve(tiles.size());
-    for (const TileData& tile : tiles) records.push_back({tile.id, tile.level, tile.unitColors});
+    pileToMake.reserve(tiles.size());
+    pileMade = 0;
+    for (const TileData& tile : tiles) pileToMake.push_back({tile.id, tile.level, tile.unitColors});
+    pileTemplate = std::move(deckTileTemplate);
     // A draw waits until the pile is complete (PileBuilt), so it always takes the first record.
-    pileBuilding = !records.empty();
-    pileBuild = BuildPile(Ref<Deck3DView>(this), std::move(records), std::move(deckTileTemplate));
+    pileBuilding = !pileToMake.empty();
+    pileBuild = BuildPile(Ref<Deck3DView>(this), pileGeneration);
+}
+
+void Deck3DView::CompletePile() {
+    while (MakePileTray()) {
+    }
 }
 
 void Deck3DView::ClearAllDeckTiles() {
     ++pileGeneration;
     pileBuilding = false;
+    pileToMake.clear();
     Transform& deck = transform();
     for (int i = deck.childCount() - 1; i >= 0; --i) Destroy(&deck.GetChild(i)->gameObject());
 }
@@ -71,7 +71,7 @@ Tile3DView* Deck3DView::GetTopDeckTile() const {
 
 int Deck3DView::PileCount() const { return static_cast<int>(PileTrays(transform()).size()); }
 
-Task<> Deck3DView::MoveDeckCardToDock(Ref<Dock3DView> dockView) {
+Task<> Deck3DView::MoveDeckCardToDock(Ref<Dock3DView> dockView, bool atOnce) {
     const std::vector<Transform*> trays = PileTrays(transform());
     if (trays.empty()) {
         Log::Debug("No deck card to move.");
@@ -81,7 +81,7 @@ Task<> Deck3DView::MoveDeckCardToDock(Ref<Dock3DView> dockView) {
     StopPileSlides(trays.back());
     // The dock takes the tray under its own holder before its first wait, so the tray has left the
     // pile by the time this task suspends: the next draw gets the tray below.
-    co_await dockView->SetTileToDock(Ref<Transform>(trays.back()));
+    co_await dockView->SetTileToDock(Ref<Transform>(trays.back()), atOnce);
 }
 
 namespace {

@@ -19,10 +19,14 @@ class Deck3DView : public Behaviour {
 public:
     // Starts building the pile (one tray per 150 ms) and returns at once.
     void InitDeckView(const std::vector<TileData>& tiles, Prefab deckTileTemplate);
+    // Makes the trays of the pile still to come now (a skipped fly-in): the pile stands whole.
+    void CompletePile();
     void ClearAllDeckTiles();
     // The top tray; null for an empty pile.
     Tile3DView* GetTopDeckTile() const;
-    Task<> MoveDeckCardToDock(Ref<Dock3DView> dockView);
+    // The top tray moves into the dock; `atOnce` puts it there without its flight (the opening draw
+    // of a skipped fly-in).
+    Task<> MoveDeckCardToDock(Ref<Dock3DView> dockView, bool atOnce = false);
     void AddNewTileToDeck(const TileData& tileData, const Prefab& deckTileTemplate);
     // Trays in the pile, not counting those already marked for destruction.
     int PileCount() const;
@@ -43,8 +47,23 @@ private:
     };
     std::vector<PileSlide> pileSlides;
     int pileGeneration = 0;
+    // What a deck tray needs of its record, for the trays of the pile not made yet, the bottom one
+    // last. The pile builds over several frames while draws may remove records from the deck list,
+    // so the deck keeps its own copies (the colour list stays shared: the tray shows the record's
+    // very list).
+    struct PileRecord {
+        int id;
+        int level;
+        SharedColorList unitColors;
+    };
+    std::vector<PileRecord> pileToMake;
+    std::size_t pileMade = 0;
+    Prefab pileTemplate;
     Task<> pileBuild;
     bool pileBuilding = false;
+    static Task<> BuildPile(Ref<Deck3DView> deck, int generation);
+    // Makes the next tray of the pile; false once none is left to make.
+    bool MakePileTray();
     void StopPileSlides(const Transform* only = nullptr);
     void Slide(Transform& tray, Vec3 place, float duration);
 };

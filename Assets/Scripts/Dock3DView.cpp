@@ -84,7 +84,7 @@ void Dock3DView::OnDrawCardButtonClicked() {
     if (GameManager* game = GameManager::Instance()) game->DrawCardForDock(dockIndex);
 }
 
-Task<> Dock3DView::SetTileToDock(Ref<Transform> tileView) {
+Task<> Dock3DView::SetTileToDock(Ref<Transform> tileView, bool atOnce) {
     Transform* holder = tileHolder.Get();
     Transform* tray = tileView.Get();
     assert(holder && "Dock3DView::SetTileToDock: set tileHolder with the dock template");
@@ -95,11 +95,15 @@ Task<> Dock3DView::SetTileToDock(Ref<Transform> tileView) {
         for (int i = holder->childCount() - 1; i >= 0; --i) Destroy(&holder->GetChild(i)->gameObject());
 
         tray->SetParent(holder, true);
-        // Re-parenting keeps the world place, so the tray's world z is still the height it had in the
-        // deck: the arc passes over the midpoint at that height.
-        const auto path = MatchingHelper::CreatePathWithMidpoint(tray->localPosition, Vec3(0.f), tray->position().z);
-        // The path tween starts from the tray's own place, which is the arc's first point.
-        Tweens::LocalPath(*tray, {path[1], path[2]}, 0.5f, 10).SetEase(Ease::OutSine);
+        if (atOnce) {
+            tray->localPosition = Vec3(0.f);
+        } else {
+            // Re-parenting keeps the world place, so the tray's world z is still the height it had
+            // in the deck: the arc passes over the midpoint at that height.
+            const auto path = MatchingHelper::CreatePathWithMidpoint(tray->localPosition, Vec3(0.f), tray->position().z);
+            // The path tween starts from the tray's own place, which is the arc's first point.
+            Tweens::LocalPath(*tray, {path[1], path[2]}, 0.5f, 10).SetEase(Ease::OutSine);
+        }
 
         Tile3DView* view = tray->gameObject().GetComponent<Tile3DView>();
         docksTileView = view;
@@ -108,7 +112,7 @@ Task<> Dock3DView::SetTileToDock(Ref<Transform> tileView) {
             view->isBlocked = false;
         }
     }
-    co_await DelayMs(500);
+    if (!atOnce) co_await DelayMs(500);
 }
 
 float Dock3DView::TileFlyingToDock(Tile3DView& tileView, Callback done) {

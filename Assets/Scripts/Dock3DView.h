@@ -43,7 +43,8 @@ public:
     // Moves the dock (a screen that changed shape) and scales it; its combo point moves with it.
     void Relocate(Vec3 position, float scale);
     void OnDrawCardButtonClicked();
-    Task<> SetTileToDock(Ref<Transform> tileView);
+    // `atOnce`: the tray stands in the dock now, without its arc, and the task is already done.
+    Task<> SetTileToDock(Ref<Transform> tileView, bool atOnce = false);
     float TileFlyingToDock(Tile3DView& tileView, Callback done);
     // For a dock that holds no tray yet: the played tray becomes the dock tray at once (its colour
     // list is the dock's from now on), flies in as TileFlyingToDock flies it and, on landing, rests

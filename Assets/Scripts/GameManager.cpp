@@ -27,6 +27,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/CanvasScaler.h"
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -175,6 +176,13 @@ void GameManager::Update() {
     if (Input::GetKeyUp(Key::A)) AddTileToDeck();
 
     if (!Input::GetMouseButtonDown(0)) return;
+    // A tap during the fly-in brings the trays to their places at once, and does nothing else. A
+    // press on a button (the end screen's, the pause panel's restart) is the button's, even when it
+    // just started a build.
+    if (state == GameState::Building && visualizer && visualizer->FlyingIn() && !EventSystem::ButtonTookPressThisFrame()) {
+        visualizer->SkipFlyIn();
+        return;
+    }
     Camera* camera = Camera::Main();
     if (!camera) return;
     RaycastHit hit;
@@ -266,8 +274,14 @@ void GameManager::OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<
     if (state == GameState::GameOver) return;
     SetState(GameState::Playing);
     Log::Debug("Game is now in Playing state.");
-    // Every level begins by drawing the deck's top tray into dock 0.
-    DrawCardForDock(0);
+    // Every level begins by drawing the deck's top tray into dock 0; after a skipped fly-in it is
+    // there at once, and the level takes taps from the next frame.
+    if (visualizer && visualizer->FlyInSkipped()) {
+        TaskScope::Use use(levelScope);
+        DrawCardIntoDock(0, true);
+    } else {
+        DrawCardForDock(0);
+    }
 }
 
 void GameManager::OnTileClicked(Tile3DView& tileView) {
@@ -583,7 +597,7 @@ Task<> GameManager::DrawCardForDock(int dockIndex) {
     return DrawCardIntoDock(dockIndex);
 }
 
-Task<> GameManager::DrawCardIntoDock(int dockIndex) {
+Task<> GameManager::DrawCardIntoDock(int dockIndex, bool atOnce) {
     // A draw while a play resolves, a tray flies in, another draw runs, a level builds or after the
     // end would hand the dock's tray away from under it, or hand back a state that no longer holds.
     if (state != GameState::Playing || trayFlyingToDock) co_return;
@@ -615,7 +629,7 @@ Task<> GameManager::DrawCardIntoDock(int dockIndex) {
     if (!deck.empty()) deck.erase(deck.begin());
     PlaySound(&SoundsManager::_tileFlyUpShort);
 
-    co_await currDeckView->MoveDeckCardToDock(dock);
+    co_await currDeckView->MoveDeckCardToDock(dock, atOnce);
     // A rebuild cancels the level's tasks; this only guards against one that slipped through.
     if (!IsCurrentBuild(build)) co_return;
 

@@ -135,7 +135,8 @@ private:
     void ChooseStartLevel();
     void SetState(GameState next);
     // The draw itself; DrawCardForDock starts it inside the level's task scope.
-    Task<> DrawCardIntoDock(int dockIndex);
+    // `atOnce`: the tray lands without its flight (the opening draw of a skipped fly-in).
+    Task<> DrawCardIntoDock(int dockIndex, bool atOnce = false);
     Dock3DView* DockAt(int dockIndex) const;
     void ShowHideAllDrawCardButtons(bool show);
     bool IsCurrentBuild(int build) const { return build == buildCount; }

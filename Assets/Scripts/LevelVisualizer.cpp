@@ -11,6 +11,7 @@
 #include "SoundsManager.h"
 #include "TileView3D.h"
 #include "platform/Button.h"
+#include "platform/Haptics.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -113,6 +114,8 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
     }
     flyingIn = false;
     flying.clear();
+    // A skipped fly-in skips the pile's own build too: the level is ready at once.
+    if (skipRequested && deck) deck->CompletePile();
 
     // 7. Lids open from the lowest layer up, one after another; covered trays keep theirs.
     std::vector<Ref<Tile3DView>> byLevel;
@@ -148,6 +151,7 @@ void LevelVisualizer::SkipFlyIn() {
         if (view) view->FinishInAnimation();
     // One landing for all of them.
     if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayTileHitCounter();
+    Haptics::LightTap();
 }
 
 bool LevelVisualizer::ComputeBlockState(const TileData& tile, const std::vector<TileData>& allTiles) {

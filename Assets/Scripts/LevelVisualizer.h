@@ -77,10 +77,13 @@ public:
     // The draw button and cleared indication of a dock, placed by the dock as the camera shows it.
     static void PlaceDockCanvasObjects(Dock3DView& dock);
 
-    // Ends the fly-in early: every tray of the level being built stands in its place at once, and
-    // the build goes straight on to the deck, the docks and the lids.
+    // Ends the fly-in early (a tap during it): every tray of the level being built stands in its
+    // place at once, the deck's pile stands whole, and the build goes straight on to the docks, the
+    // lids and the hand-over, all in the same frame.
     void SkipFlyIn();
-    bool FlyingIn() const { return flyingIn; }
+    bool FlyingIn() const { return flyingIn && !skipRequested; }
+    // Whether the fly-in of the last build was skipped: its opening draw lands at once too.
+    bool FlyInSkipped() const { return skipRequested; }
 
 private:
     // The draw buttons and cleared indications live on the canvas, outside the docks' own objects;

@@ -108,7 +108,9 @@ void Tile3DView::PlayTileOpenAnimation(float startDelay) {
         // The tween keeps the material alive, so the fade ends even if the lid dies first.
         Tweens::AlphaOfShared(coverMaterial, &coverMaterial->color, 0.f, 0.5f).SetDelay(startDelay);
     // The sound comes when the lid starts to move, not when the opening is asked for; so do the
-    // cakes under it.
+    // cakes under it. A lid that opens now shows them now, for whatever looks for them in this
+    // frame (the tutorial lights cakes of trays whose lids have just begun to open).
+    if (startDelay <= 0.f) ShowCakes(true);
     Ref<Tile3DView> self(this);
     Tweens::LocalRotate(lid, {-30.f, 0.f, 0.f}, 0.5f).SetDelay(startDelay).OnStart([self] {
         if (self) self->ShowCakes(true);

@@ -86,6 +86,19 @@ TEST_F(DeckViewTest, ThePileGrowsOneTrayPer150MsWithTheFirstRecordOnTop) {
     EXPECT_TRUE(top->tileCover->activeSelf());
 }
 
+TEST_F(DeckViewTest, CompletingThePileMakesTheRestAtOnceAndNothingTwice) {
+    deck->InitDeckView(Records({1, 2, 3, 4}), TrayTemplate());
+    RunUntil(0.16);
+    ASSERT_EQ(PileIds(), (std::vector<int>{4, 3}));
+    EXPECT_FALSE(deck->PileBuilt());
+    deck->CompletePile();
+    EXPECT_EQ(PileIds(), (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(PileZ(), (std::vector<float>{0.f, -0.5f, -1.f, -1.5f}));
+    EXPECT_TRUE(deck->PileBuilt());
+    RunUntil(1.0);
+    EXPECT_EQ(PileIds(), (std::vector<int>{4, 3, 2, 1})) << "the pile's own build went on after it was complete";
+}
+
 TEST_F(DeckViewTest, ThePileOutlivesTheRecordsItWasBuiltFrom) {
     // Draws remove records from the level's deck list while the pile is still being built.
     auto records = std::make_unique<std::vector<TileData>>(Records({4, 5, 6}));

@@ -295,6 +295,15 @@ TEST_F(GameManagerTest, APressOutsidePlayingPlaysNothingButNamesTheHit) {
 
     pressInState(GameState::Initing);
     game->LevelUpDownRestart(false, true);
+    ASSERT_TRUE(visualizer->FlyingIn());
+    {
+        // The first press of the fly-in skips it and goes no further; later ones of the build
+        // (the lids, the pile) reach the pick.
+        LogCapture log;
+        PressAt({0.f, 0.f, 0.f});
+        EXPECT_EQ(log.Texts(LogLevel::Debug), std::vector<std::string>{});
+        EXPECT_FALSE(visualizer->FlyingIn());
+    }
     pressInState(GameState::Building);
     KeyUp(Key::G);
     pressInState(GameState::GameOver);

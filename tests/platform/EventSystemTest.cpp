@@ -71,6 +71,34 @@ TEST_F(EventSystemTest, APressClicksTheButtonAndStillReachesUpdate) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(EventSystemTest, TheFrameTellsWhetherAButtonTookItsPress) {
+    MakeButton("Draw", {0.f, 0.f});
+    MakeButton("Faded", {0.f, 400.f})->interactable = false;
+    GameObject* panel = GameObject::CreateUI("Backing", &canvas->transform());
+    panel->rectTransform()->SetAnchoredPosition({0.f, -400.f});
+    panel->rectTransform()->sizeDelta = {200.f, 100.f};
+    panel->AddComponent<Image>();
+    const struct {
+        const char* what;
+        Vec2 at;
+        bool taken;
+    } cases[] = {
+        {"a button", {0.f, 0.f}, true},
+        {"a button that is not interactable", {0.f, 400.f}, true},
+        {"an image without a button", {0.f, -400.f}, false},
+        {"nothing", {400.f, 0.f}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::InjectPointerDown(OnScreen(c.at));
+        Frames(1);
+        EXPECT_EQ(EventSystem::ButtonTookPressThisFrame(), c.taken);
+        Input::InjectPointerUp(OnScreen(c.at));
+        Frames(1);
+        EXPECT_FALSE(EventSystem::ButtonTookPressThisFrame()) << "a frame without a press";
+    }
+}
+
 TEST_F(EventSystemTest, OnlyTheTopmostTargetTakesThePress) {
     MakeButton("Lower", {0.f, 0.f});
     MakeButton("Upper", {50.f, 0.f});  // later sibling: drawn over the first
