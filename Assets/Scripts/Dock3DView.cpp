@@ -94,13 +94,18 @@ Task<> Dock3DView::SetTileToDock(Ref<Transform> tileView, bool atOnce) {
         // The previous dock tray goes with its cakes.
         for (int i = holder->childCount() - 1; i >= 0; --i) Destroy(&holder->GetChild(i)->gameObject());
 
+        // The arc passes over the midpoint at the height the tray had in the deck. That height is a
+        // world z, and the path runs in the holder's space, which the board's framing scales and
+        // which stands on the table: taken as it is, the world z would lift the arc far towards the
+        // camera, and the tilted view would show the tray swinging up over the table.
+        const Vec3 start = tray->position();
+        const Vec3 top{0.5f * (start.x + holder->position().x), 0.5f * (start.y + holder->position().y), start.z};
         tray->SetParent(holder, true);
         if (atOnce) {
             tray->localPosition = Vec3(0.f);
         } else {
-            // Re-parenting keeps the world place, so the tray's world z is still the height it had
-            // in the deck: the arc passes over the midpoint at that height.
-            const auto path = MatchingHelper::CreatePathWithMidpoint(tray->localPosition, Vec3(0.f), tray->position().z);
+            const auto path = MatchingHelper::CreatePathWithMidpoint(tray->localPosition, Vec3(0.f),
+                                                                     holder->InverseTransformPoint(top).z);
             // The path tween starts from the tray's own place, which is the arc's first point.
             Tweens::LocalPath(*tray, {path[1], path[2]}, 0.5f, 10).SetEase(Ease::OutSine);
         }

@@ -112,6 +112,33 @@ TEST_F(DockViewTest, ADeckTrayMovesInOpensItsLidAndTheTaskEndsAfter500Ms) {
     EXPECT_EQ(dock.GetDockTile(), &open);
 }
 
+TEST_F(DockViewTest, ADrawnTrayArcsNoNearerTheCameraThanItLayInThePile) {
+    // As the board's framing sets a counter up: dock and deck scaled, on the table at z -1.05, the
+    // drawn tray on top of a pile of six.
+    for (const float scale : {1.f, 1.82f}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Dock3DView& dock = MakeDock(0, {0.21f, -12.66f, -1.05f});
+        dock.transform().localScale = Vec3(scale);
+        GameObject* deck = GameObject::Create("Deck");
+        deck->transform().localPosition = {-2.3f, -12.66f, -1.05f};
+        deck->transform().localScale = Vec3(scale);
+        Tile3DView& drawn = MakeTray(Colours({2, 1, 0}), true, false, 2, 0, &deck->transform());
+        drawn.transform().localPosition = {0.f, 0.f, -2.5f};
+        const float startZ = drawn.transform().position().z;
+
+        dock.SetTileToDock(&drawn.transform());
+        float nearest = startZ;
+        const double end = Time::time() + 0.55;
+        while (Time::time() < end) {
+            World::Step(kFrame);
+            nearest = std::min(nearest, drawn.transform().position().z);
+        }
+        // The path's curve swings a little past its middle point, a fifth of a tray's height at most.
+        EXPECT_GT(nearest, startZ - 0.2f * scale) << "the arc rose " << startZ - nearest << " towards the camera";
+        EXPECT_NEAR(glm::distance(drawn.transform().position(), dock.tileHolder->position()), 0.f, 1e-4f);
+    }
+}
+
 TEST_F(DockViewTest, APlayedTrayFliesInHalfASecondAndCallsBackOnceOnLanding) {
     Dock3DView& dock = MakeDock();
     dock.ShowClearDockIndication();

@@ -325,7 +325,7 @@ protected:
 
     // The trays among `ids` that a press can reach somewhere. Some trays pass in front of the table
     // for a moment and take the presses there: a tray flying whole into a dock, the tray being
-    // played, an awarded tray sliding into the pile. Taps are refused or ignored then anyway, so
+    // played, an awarded tray sliding into the pile, a drawn tray on its way into a dock. Taps are refused or ignored then anyway, so
     // while a tray flies every tray counts (pressed at its centre), and the others skip what they
     // hide. A tray on a higher layer may also hide an open tray for good: the camera's tilt lifts
     // higher layers on the screen by about a row per three layers, further than the rules' reach
@@ -361,10 +361,15 @@ protected:
         return tappable;
     }
 
-    // A played tray on its way into a dock: it rests in the dock's landing area until it lands.
+    // A tray on its way into a dock: a played tray rests in the dock's landing area until it lands,
+    // and a drawn one arcs from its place in the pile (or, for an award still sliding in, from over
+    // the table) to the middle of the dock's holder.
     bool FlightInProgress() {
-        for (const Ref<Dock3DView>& dock : Docks())
-            if (dock && dock->stackedTileTargetArea && dock->stackedTileTargetArea->childCount() > 0) return true;
+        for (const Ref<Dock3DView>& dock : Docks()) {
+            if (!dock) continue;
+            if (dock->stackedTileTargetArea && dock->stackedTileTargetArea->childCount() > 0) return true;
+            if (dock->docksTileView && dock->docksTileView->transform().localPosition != Vec3(0.f)) return true;
+        }
         return false;
     }
 
