@@ -245,9 +245,10 @@ bool SolverModel::ApplyTap(int trayIndex) {
         if (deckListLength > 0) ShowAllDrawButtons();
         ShowTutorialTap();
     }
-    // The plate flies to the HUD for 1.25 s before its award lands: after the end of the play, so a
-    // level that has just ended stays ended.
-    if (plateAward) AddTileToDeck();
+    // The plate flies to the HUD for 1.25 s before its award lands: after the end of the play. A
+    // cleared dock takes any tray, so only a win can have ended the level then, and an ended level
+    // takes no tray.
+    if (plateAward && !IsOver()) AddTileToDeck();
     return true;
 }
 

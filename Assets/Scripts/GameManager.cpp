@@ -641,6 +641,13 @@ Task<> GameManager::DrawCardIntoDock(int dockIndex, bool atOnce) {
 }
 
 void GameManager::AddTileToDeck() {
+    // An ended level takes no more trays: its end screen has said how it ended, and a tray in the
+    // deck of a lost level would give the lie to it. A tray added while the loss is still being
+    // decided (key A in the frame of the last play) keeps the level going instead.
+    if (state == GameState::GameOver) {
+        Log::Debug("The level is over: no tray is added to its deck.");
+        return;
+    }
     Log::Debug("AddTileToDeck - Deck Tile Added");
     ColorList colors;
     for (const TileData& tray : currLevelData->tiles) {

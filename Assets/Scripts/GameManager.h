@@ -92,6 +92,7 @@ public:
 
     // Deck draws and end of level.
     Task<> DrawCardForDock(int dockIndex);
+    // Makes a tray of the level's colours and puts it into the deck; an ended level takes none.
     void AddTileToDeck();
     Tile3DView* GetDeckTop();
     // Whether a press on a draw button would draw now: in Playing, no tray flying into a dock, a

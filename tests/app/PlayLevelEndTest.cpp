@@ -133,18 +133,59 @@ TEST_F(PlayLevelEndTest, KeyGForcesAWinThatCountsAsOneOnContinue) {
     EXPECT_EQ(Controller().levelIndex, 0) << "level 1 is the catalogue's last: the game goes round to level 0";
 }
 
-TEST_F(PlayLevelEndTest, KeyAWithNoCakeLeftOnTheTableAddsNoTray) {
-    // Tray 1 [1, 1, 1] bursts whole, so no tray of the level holds a colour any more.
-    ASSERT_NO_FATAL_FAILURE(StartScenario("win"));
+TEST_F(PlayLevelEndTest, KeyAOnAnEndedLevelAddsNoTrayAndTheEndStands) {
+    const struct {
+        const char* scenario;
+        bool forceWin;
+        const char* title;
+    } cases[] = {
+        {"loss", false, "LEVEL 2 FAILED"},
+        {"win", false, "TABLE CLEARED\nLEVEL 2 COMPLETE"},
+        {"one_set", true, "TABLE CLEARED\nLEVEL 2 COMPLETE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        World::Reset();
+        HeadlessBackend::Install(540, 960);
+        ASSERT_NO_FATAL_FAILURE(StartScenario(c.scenario));
+        if (c.forceWin)
+            PressKey(Key::G);
+        else
+            TapTray(1);
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(Controller().currentState(), GameState::GameOver);
+        const std::vector<int> pile = PileIds();
+        const std::size_t deckList = Controller().CurrLevelData().deckTiles.size();
+        std::vector<bool> buttons;
+        for (const Ref<Dock3DView>& dock : Docks()) buttons.push_back(dock && dock->drawCardButton->activeSelf());
+
+        PressKey(Key::A);
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(Logs().Contains("The level is over: no tray is added to its deck."));
+        EXPECT_EQ(Controller().addedTilesInLevel, 0);
+        EXPECT_EQ(PileIds(), pile);
+        EXPECT_EQ(Controller().CurrLevelData().deckTiles.size(), deckList);
+        EXPECT_EQ(Controller().currentState(), GameState::GameOver);
+        EXPECT_TRUE(EndScreenShown());
+        EXPECT_EQ(EndTitle(), c.title);
+        std::vector<bool> buttonsAfter;
+        for (const Ref<Dock3DView>& dock : Docks()) buttonsAfter.push_back(dock && dock->drawCardButton->activeSelf());
+        EXPECT_EQ(buttonsAfter, buttons) << "the draw buttons";
+    }
+}
+
+TEST_F(PlayLevelEndTest, AnAwardWithNoCakeLeftOnTheTableAddsNoTray) {
+    // Tray 1 [1, 1, 1] bursts whole and earns the combo award, when no tray of the level holds a
+    // colour any more.
+    ASSERT_NO_FATAL_FAILURE(StartScenario("last_set_award"));
     TapTray(1);
     ASSERT_TRUE(Settle());
     ASSERT_EQ(Controller().currentState(), GameState::GameOver);
-    const std::size_t warnings = Logs().Texts(LogLevel::Warning).size();
-
-    PressKey(Key::A);
-    const std::vector<std::string> after = Logs().Texts(LogLevel::Warning);
-    ASSERT_EQ(after.size(), warnings + 1);
-    EXPECT_EQ(after.back(), "AddTileToDeck: the level has no cake colour left to make a tray from; no tray added");
+    EXPECT_TRUE(Logs().Contains("AwardComboPlateIfNeeded - Deck Tile Added"));
+    const std::vector<std::string> warnings = Logs().Texts(LogLevel::Warning);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                         "AddTileToDeck: the level has no cake colour left to make a tray from; no tray added"),
+              1);
     EXPECT_TRUE(Controller().CurrLevelData().deckTiles.empty());
     EXPECT_EQ(Deck().PileCount(), 0);
     EXPECT_EQ(Controller().addedTilesInLevel, 0);

@@ -723,10 +723,19 @@ protected:
             case Move::Award: {
                 const int added = gm.addedTilesInLevel;
                 if (!book.quietOnce) book.hurried = true;
+                const std::size_t logBefore = Logs().Lines().size();
                 PressKey(Key::A);
-                // A busy game may award a tray of its own in the same frame.
-                if (wasQuiet) {
-                    EXPECT_EQ(gm.addedTilesInLevel, added + 1);
+                // A plate still flying to the HUD while the game is quiet may land in the same frame
+                // and bring its award.
+                int plateAwards = 0;
+                for (std::size_t i = logBefore; i < Logs().Lines().size(); ++i)
+                    plateAwards += Logs().Lines()[i].text == "dock complete" ? 1 : 0;
+                // An ended level takes no tray; a busy game may award a tray of its own in the same
+                // frame.
+                if (before == GameState::GameOver) {
+                    EXPECT_EQ(gm.addedTilesInLevel, added) << "a tray was added to an ended level";
+                } else if (wasQuiet) {
+                    EXPECT_EQ(gm.addedTilesInLevel, added + 1 + plateAwards);
                 } else {
                     EXPECT_GT(gm.addedTilesInLevel, added);
                 }

@@ -154,8 +154,8 @@ TEST(SolverModel, ComboAwardLandsBeforeTheEndOfPlayCheck) {
 }
 
 TEST(SolverModel, PlateAwardLandsAfterTheEndOfPlayCheck) {
-    // The clearing play that empties the table wins; the plate's tray still arrives afterwards,
-    // coloured from the leftovers that tray 1's record kept.
+    // The clearing play that empties the table wins, and its plate's award, landing after the end
+    // of the play, finds the level over: an ended level takes no tray.
     LevelDef last{{Lone(1, {0, 0, 1}, 0.f, 0.f), Lone(2, {2, 1, 1})}, {{0, 2, 2}}};
     last.plates = 1;
     SolverModel won(MakeLevel(last), false);
@@ -163,13 +163,15 @@ TEST(SolverModel, PlateAwardLandsAfterTheEndOfPlayCheck) {
     ASSERT_TRUE(won.ApplyMove(SolverMove::Tap(2)));
     EXPECT_TRUE(won.IsWon());
     EXPECT_EQ(won.PlatesClearedCounter(), 1);
-    EXPECT_EQ(won.DeckListLength(), 1);
-    EXPECT_EQ(won.Pile(), (std::vector<SolverModel::DeckTray>{{1000, {-1, 1, 1}}}));
+    EXPECT_EQ(won.DeckListLength(), 0);
+    EXPECT_TRUE(won.Pile().empty());
+    EXPECT_EQ(won.AddedTilesInLevel(), 0);
     EXPECT_TRUE(won.LegalMoves().empty());
 
-    // When every cake of the level has burst there is no colour to draw from: nothing is added.
+    // A combo award in the middle of the last play, when every cake of the level has burst, has
+    // no colour to draw from: nothing is added.
     LevelDef bare{{Lone(1, {0, 0, -1})}, {{0, -1, -1}}};
-    bare.plates = 1;
+    bare.combo = 1;
     SolverModel empty(MakeLevel(bare), false);
     ASSERT_TRUE(empty.ApplyMove(SolverMove::Tap(1)));
     EXPECT_TRUE(empty.IsWon());
