@@ -292,8 +292,7 @@ void SolverModel::AddTileToDeck() {
         tray.colors.at(0) = -1;
 
     ++deckListLength;
-    // The new tray slides in just above the bottom tray (on top of a pile of one, alone in none).
-    const std::size_t at = std::min<std::size_t>(1, pile.size());
+    const std::size_t at = MatchingHelper::AwardPileIndex(pile.size());
     pile.insert(pile.begin() + static_cast<std::ptrdiff_t>(at), std::move(tray));
     ++addedTilesInLevel;
     drawButtons[0] = 1;

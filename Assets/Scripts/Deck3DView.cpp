@@ -1,6 +1,7 @@
 #include "Deck3DView.h"
 
 #include "Dock3DView.h"
+#include "MatchingHelper.h"
 #include "TileView3D.h"
 #include "platform/BoxCollider.h"
 #include "platform/Log.h"
@@ -121,18 +122,10 @@ void Deck3DView::AddNewTileToDeck(const TileData& tileData, const Prefab& deckTi
     if (auto* view = tray->GetComponent<Tile3DView>())
         view->InitTile(tileData.id, tileData.level, tileData.unitColors, true, false);
 
-    const std::size_t n = pile.size() + 1;
-    if (n == 1) {
-        Slide(t, PilePlace(0), 2.5f);
-        return;
-    }
-    if (n == 2) {
-        Slide(t, PilePlace(1), 2.5f);
-        return;
-    }
-    // An award goes just above the bottom tray, so it is not the next draw: every tray above the
-    // bottom steps up one place to make room.
-    for (std::size_t j = 1; j + 1 < n; ++j) Slide(*pile[j], PilePlace(j + 1), 1.5f);
-    Slide(t, PilePlace(1), 2.5f);
-    t.SetSiblingIndex(pile[1]->GetSiblingIndex());
+    // Where the award goes (just above the bottom tray, so it is not the next draw): every tray from
+    // there up steps up one place to make room.
+    const std::size_t at = MatchingHelper::AwardPileIndex(pile.size());
+    for (std::size_t j = at; j < pile.size(); ++j) Slide(*pile[j], PilePlace(j + 1), 1.5f);
+    Slide(t, PilePlace(at), 2.5f);
+    if (at < pile.size()) t.SetSiblingIndex(pile[at]->GetSiblingIndex());
 }

@@ -671,8 +671,9 @@ void GameManager::AddTileToDeck() {
     if (std::all_of(made.begin(), made.end(), [&](int c) { return c == made.front(); })) made.front() = EMPTY_SLOT;
 
     std::vector<TileData>& deck = currLevelData->deckTiles;
-    // Just above the top tray, so the award comes after the tray the player already sees.
-    const auto where = deck.size() < 2 ? deck.end() : deck.begin() + 1;
+    // The deck list holds the pile top first, so it takes the award where the pile does.
+    const std::size_t fromBottom = MatchingHelper::AwardPileIndex(deck.size());
+    const auto where = deck.begin() + static_cast<std::ptrdiff_t>(deck.size() - fromBottom);
     const TileData& added = *deck.insert(where, std::move(tray));
     if (currDeckView) currDeckView->AddNewTileToDeck(added, visualizer->deckTileTemplate);
     ++addedTilesInLevel;

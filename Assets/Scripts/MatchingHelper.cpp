@@ -120,6 +120,8 @@ float MatchingHelper::GetFlyTimeForDistance(glm::vec2 pos1, glm::vec2 pos2) {
     return std::sqrt(dx * dx + dy * dy) * ModelConstants::DISTANCE_TO_FLY_TIME_COEFF;
 }
 
+std::size_t MatchingHelper::AwardPileIndex(std::size_t count) { return count < 1 ? count : 1; }
+
 std::array<glm::vec3, 3> MatchingHelper::CreatePathWithMidpoint(glm::vec3 start, glm::vec3 end, float midZ) {
     const glm::vec3 middle{(start.x + end.x) / 2.f, (start.y + end.y) / 2.f, midZ};
     return {start, middle, end};

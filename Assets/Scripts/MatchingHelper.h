@@ -4,6 +4,7 @@
 // any open tray can still go into any dock) and the motion helpers (flight time, arc path).
 // Nothing here keeps or owns anything; inputs are read, never changed.
 #include <array>
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -60,6 +61,12 @@ public:
     // tray has no colours at all (that tray stands for the whole table). Throws std::invalid_argument
     // "Input lists cannot be null." for a null argument or a null colour list of an open tray.
     static bool CanAnyTileBePlayed(const std::vector<ColorList>* docksData, const std::vector<TrayState>* trays);
+
+    // Where an awarded tray enters the deck, the one place where it is decided (the controller's
+    // deck list, the deck view's pile and the solver's model all ask here): the index, counted from
+    // the bottom of a pile of `count` trays, that the new tray takes. Just above the bottom tray, so
+    // that the award is not the next draw; on top of a pile of one, alone in an empty pile.
+    static std::size_t AwardPileIndex(std::size_t count);
 
     // Straight-line distance times DISTANCE_TO_FLY_TIME_COEFF; no clamp, equal points give 0.
     static float GetFlyTimeForDistance(glm::vec2 pos1, glm::vec2 pos2);

@@ -299,7 +299,7 @@ TEST_F(GameManagerPlayTest, AClearedDockFliesAPlateAndItsAwardAddsADeckTray) {
     World::Advance(1.5f);
     EXPECT_TRUE(log.Contains("dock complete"));
     ASSERT_EQ(game->CurrLevelData().deckTiles.size(), 2u);
-    EXPECT_EQ(game->CurrLevelData().deckTiles[1].id, 1000);
+    EXPECT_EQ(game->CurrLevelData().deckTiles[0].id, 1000) << "a deck of one: the award goes on top";
     EXPECT_EQ(game->addedTilesInLevel, 1);
 }
 
@@ -431,8 +431,10 @@ TEST_F(GameManagerPlayTest, AddedDeckTraysDrawTheLevelsColoursFromItsSeed) {
     std::vector<ColorList> added;
     for (int i = 0; i < 3; ++i) {
         KeyUp(Key::A);
-        // With two or more trays in the deck, an added one goes just below the top.
-        const TileData& tray = game->CurrLevelData().deckTiles[1];
+        // With two or more trays in the deck, an added one goes just above the bottom (the deck
+        // list holds the top first).
+        const std::vector<TileData>& deck = game->CurrLevelData().deckTiles;
+        const TileData& tray = deck[deck.size() - 2];
         EXPECT_EQ(tray.id, 1000 + i);
         added.push_back(*tray.unitColors);
         for (const int c : *tray.unitColors) EXPECT_TRUE(c == 2 || c == 0 || c == 5 || c == -1) << c;
@@ -448,7 +450,8 @@ TEST_F(GameManagerPlayTest, AddedDeckTraysDrawTheLevelsColoursFromItsSeed) {
     std::vector<ColorList> again;
     for (int i = 0; i < 3; ++i) {
         KeyUp(Key::A);
-        again.push_back(*game->CurrLevelData().deckTiles[1].unitColors);
+        const std::vector<TileData>& deck = game->CurrLevelData().deckTiles;
+        again.push_back(*deck[deck.size() - 2].unitColors);
     }
     EXPECT_EQ(again, added);
 }
@@ -461,7 +464,7 @@ TEST_F(GameManagerPlayTest, AnAddedTrayOfOneColourLeavesSlot0EmptyAndGoesOnTopOf
     EXPECT_EQ(*game->CurrLevelData().deckTiles[0].unitColors, (ColorList{-1, 3, 3}));
     KeyUp(Key::A);
     ASSERT_EQ(game->CurrLevelData().deckTiles.size(), 2u);
-    EXPECT_EQ(game->CurrLevelData().deckTiles[1].id, 1001) << "a deck of one: the added tray goes after it";
+    EXPECT_EQ(game->CurrLevelData().deckTiles[0].id, 1001) << "a deck of one: the added tray goes on top";
 }
 
 TEST_F(GameManagerPlayTest, ALevelWithoutColoursAddsNoTray) {

@@ -194,6 +194,32 @@ TEST_F(PlayLevelEndTest, AnAwardWithNoCakeLeftOnTheTableAddsNoTray) {
 // ---------------------------------------------------------------------------------------------
 // Plays, draws, forced ends and rebuilds keep apart
 
+TEST_F(PlayLevelEndTest, AnAwardTakesOnePlaceInTheDeckListAndInThePile) {
+    // The deck list holds the pile top first. Awards go into an empty pile, on top of a pile of
+    // one, then just above the bottom tray.
+    ASSERT_NO_FATAL_FAILURE(StartScenario("draws"));
+    for (int draws = 0; draws < 2; ++draws) {
+        ASSERT_NO_FATAL_FAILURE(PressDraw(0));
+        ASSERT_TRUE(Settle());
+    }
+    ASSERT_EQ(Deck().PileCount(), 0);
+    const std::vector<std::vector<int>> piles = {
+        {1000}, {1000, 1001}, {1000, 1002, 1001}, {1000, 1003, 1002, 1001}};
+    for (const std::vector<int>& want : piles) {
+        PressKey(Key::A);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(PileIds(), want) << "the pile, bottom first";
+        std::vector<int> list;
+        for (const TileData& tray : Controller().CurrLevelData().deckTiles) list.insert(list.begin(), tray.id);
+        EXPECT_EQ(list, want) << "the deck list, bottom first";
+    }
+    // The next draw takes the top of both.
+    ASSERT_NO_FATAL_FAILURE(PressDraw(0));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Dock(0).docksTileView->tileID, 1001);
+    EXPECT_EQ(Controller().CurrLevelData().deckTiles.front().id, 1002);
+}
+
 TEST_F(PlayLevelEndTest, ADrawPressWhileATrayResolvesDrawsNothing) {
     const struct {
         const char* scenario;

@@ -244,7 +244,7 @@ TEST_F(PlayTileTest, AClearedPlateFliesToTheHudAndItsAwardComesWhenItLands) {
     EXPECT_TRUE(texts.count("CAKE AWARDED"));
     EXPECT_EQ(Deck().PileCount(), pileBefore + 1);
     ASSERT_EQ(Controller().CurrLevelData().deckTiles.size(), deckBefore + 1);
-    EXPECT_EQ(Controller().CurrLevelData().deckTiles.back().id, 1000);
+    EXPECT_EQ(Controller().CurrLevelData().deckTiles.front().id, 1000) << "a deck of one tray takes the award on top";
     EXPECT_TRUE(ButtonShown(0));
     ASSERT_EQ(plates.indicationsViews.size(), 1u);
     EXPECT_TRUE(Settle());
@@ -298,7 +298,7 @@ TEST_F(PlayTileTest, TheComboAwardAddsADeckTrayAtEverySetWithAThresholdOfOne) {
     EXPECT_TRUE(std::find(sounds.begin(), sounds.end(), "collectionComplete") != sounds.end());
     const std::vector<TileData>& deck = Controller().CurrLevelData().deckTiles;
     ASSERT_EQ(deck.size(), 2u);
-    EXPECT_EQ(deck[1].id, 1000) << "a deck of one tray takes the award at its end";
+    EXPECT_EQ(deck[0].id, 1000) << "a deck of one tray takes the award on top, where the pile does";
     EXPECT_EQ(Deck().PileCount(), 2);
     EXPECT_EQ(Controller().addedTilesInLevel, 1);
     ASSERT_TRUE(Settle());

@@ -682,14 +682,19 @@ protected:
                 Tile3DView* now = Docks()[static_cast<std::size_t>(taker)]->docksTileView.Get();
                 if (before == GameState::Playing && wasQuiet && after == GameState::CardMovingFromDeckToDock) {
                     ASSERT_FALSE(pileBefore.empty());
-                    // A draw waits for an award still on its way to the pile, then takes the top.
-                    for (int i = 0; i < kQuietFrameCap && now != pileBefore.back() && !HasFailure() &&
+                    // A draw waits for an award still on its way to the pile, then takes the top as it
+                    // stands then: an award into a pile of one goes on top, and is the tray drawn.
+                    Tile3DView* const held = docksBefore[static_cast<std::size_t>(taker)];
+                    Tile3DView* top = pileBefore.back();
+                    for (int i = 0; i < kQuietFrameCap && now == held && !HasFailure() &&
                                     gm.currentState() == GameState::CardMovingFromDeckToDock;
                          ++i) {
+                        const std::vector<Tile3DView*> pile = Pile();
+                        top = pile.empty() ? nullptr : pile.back();
                         Frame();
                         now = Docks()[static_cast<std::size_t>(taker)]->docksTileView.Get();
                     }
-                    EXPECT_EQ(now, pileBefore.back()) << "the dock did not receive the pile's top tray";
+                    EXPECT_EQ(now, top) << "the dock did not receive the pile's top tray";
                 } else if (before == GameState::Playing && wasQuiet) {
                     // A tray still flying into a dock keeps the docks from drawing.
                     EXPECT_EQ(after, GameState::Playing);
