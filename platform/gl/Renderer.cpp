@@ -146,6 +146,19 @@ const RenderStats& Renderer::LastStats() const { return impl->stats; }
 bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string& error) {
     Impl& r = *impl;
     r.dialect = dialect;
+    if (!RecreateGpuResources(error)) return false;
+
+    std::string fontError;
+    // Lines are laid out with the metrics of the very file the labels are drawn in.
+    FontMeasure::UseFontFile(fontPath);
+    if (!r.text.Open(fontPath, fontError)) Log::Warning("renderer: " + fontError + "; labels are not drawn");
+    return true;
+}
+
+bool Renderer::RecreateGpuResources(std::string& error) {
+    Release();
+    Impl& r = *impl;
+    const GlDialect dialect = r.dialect;
     if (!r.lit.Build("lit", dialect, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
     if (!r.quad.Build("quad", dialect, Shaders::kQuadVertex, Shaders::kQuadFragment, error)) return false;
 
@@ -162,12 +175,6 @@ bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string&
     const std::initializer_list<GlStream::Attribute> quadLayout = {{0, 3, 0}, {1, 2, 3}, {2, 4, 5}};
     r.worldQuadStream.Create(sizeof(TexVertex), quadLayout, false);
     r.canvasStream.Create(sizeof(TexVertex), quadLayout, false);
-
-
-    std::string fontError;
-    // Lines are laid out with the metrics of the very file the labels are drawn in.
-    FontMeasure::UseFontFile(fontPath);
-    if (!r.text.Open(fontPath, fontError)) Log::Warning("renderer: " + fontError + "; labels are not drawn");
     r.ready = true;
     return true;
 }

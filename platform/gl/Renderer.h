@@ -56,7 +56,17 @@ public:
     // Builds the programs and buffers and opens the font. False with `error` when a program does
     // not build; a missing font is only a warning (labels are then not drawn).
     bool Init(GlDialect dialect, const std::string& fontPath, std::string& error);
+    // Deletes every GL object the renderer holds and forgets it; Render then draws nothing until
+    // RecreateGpuResources. With a lost context the GL calls do nothing and only the names go.
     void Release();
+
+    // Makes the renderer's GL objects again, in the context now current: for a context that was
+    // lost and restored (a browser drops a page's WebGL context when memory is short or the page
+    // was long in the background) or made anew. Programs and buffers are made here; meshes,
+    // sprites and label pictures, the shadow map and the edge filter's target come back at their
+    // next use from what the scene and the label cache keep, so the next frame draws as before.
+    // Releases first whatever is still held. False with `error` when a program does not build.
+    bool RecreateGpuResources(std::string& error);
 
     // Draws into `framebuffer` (0: the window), `width` x `height` pixels.
     void Render(unsigned framebuffer, int width, int height);

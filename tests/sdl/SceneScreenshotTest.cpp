@@ -106,4 +106,33 @@ TEST_F(SceneScreenshotTest, TheEndScreensSparklesStayBehindThePicture) {
     EXPECT_GT(differOutside, 50) << "no sparkle shows around the picture";
 }
 
+// What a lost GL context takes (every program, buffer, texture and target) the renderer makes
+// again from what it keeps: the first frame after that is the frame before, pixel for pixel, with
+// the trays' meshes, the HUD's pictures and labels and the shadows all back.
+TEST_F(SceneScreenshotTest, ARendererMadeAgainDrawsTheLevelAsBefore) {
+    BuildGame(1);
+    ASSERT_TRUE(RunUntilPlaying());
+    ASSERT_TRUE(Settle());
+    Renderer& renderer = *backend->renderer();
+    const SdlPixels before = backend->RenderToPixels();
+    ASSERT_TRUE(renderer.LastStats().shadows);
+    const int uploads = renderer.MeshUploads();
+
+    renderer.Release();
+    // Released, it draws nothing at all: the frame is whatever the target held.
+    renderer.Render(0, 540, 960);
+    EXPECT_EQ(renderer.LastDrawCalls(), 0);
+
+    std::string error;
+    ASSERT_TRUE(renderer.RecreateGpuResources(error)) << error;
+    const SdlPixels after = backend->RenderToPixels();
+    EXPECT_GT(renderer.MeshUploads(), uploads) << "the meshes were not sent again";
+    EXPECT_TRUE(renderer.LastStats().shadows);
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < before.rgba.size(); ++i) differing += before.rgba[i] != after.rgba[i] ? 1u : 0u;
+    EXPECT_EQ(differing, 0u) << "of " << before.rgba.size() << " channels";
+}
+
 }  // namespace
