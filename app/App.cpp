@@ -20,6 +20,7 @@
 #include "platform/LocalAnalytics.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/StartupMarks.h"
 #include "platform/World.h"
 
 namespace {
@@ -119,6 +120,7 @@ auto Beside(Job job) {
 
 int RunApp(const AppOptions& options) {
     Log::SetVerbose(options.verbose);
+    MarkStartup("cakedock:main");
 
     // Start-up work that needs no window runs while the backend opens, on a second core where
     // there is one: the pictures always, and the level files when nothing shows on screen (a
@@ -128,6 +130,7 @@ int RunApp(const AppOptions& options) {
     ReadLevels levels;
     if (opensWindow) {
         levels = ReadAndCheckLevels(options);
+        MarkStartup("cakedock:levels-read");
         if (!levels.files) return Fail(levels.error);
     } else {
         levelsRead = Beside([&options] { return ReadAndCheckLevels(options); });
@@ -140,6 +143,7 @@ int RunApp(const AppOptions& options) {
                                                               : MakeWindowBackend();
     std::string error;
     const bool opened = backend && backend->Open(options, error);
+    MarkStartup("cakedock:backend-open");
     if (levelsRead.valid()) levels = levelsRead.get();
     if (!levels.files) return Fail(levels.error);
     if (!backend) return Fail("this build has no window backend (SDL2 was not found when it was built); run with --headless");
@@ -161,7 +165,9 @@ int RunApp(const AppOptions& options) {
         malloc_trim(0);
 #endif
     }
+    MarkStartup("cakedock:pictures-painted");
     Scene scene = options.flatDemo ? FlatDemo::BuildFlatDemoScene() : BuildScene(sceneOptions);
+    MarkStartup("cakedock:scene-built");
     const Ref<Autoplay> autoplay = options.autoplay ? StartAutoplay(scene, options.count) : Ref<Autoplay>();
     int status = backend->Run(scene, options);
     if (autoplay && status == 0) {

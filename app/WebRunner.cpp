@@ -60,8 +60,15 @@ Page& ThePage() {
 }
 
 // clang-format off
+// The frame just drawn is shown at the next animation frame: that moment is the one recorded (as the
+// bare page of bench/web records its own first frame).
 EM_JS(void, cakedock_mark_level_shown, (), {
-    if (typeof window !== "undefined") window.cakedockLevelShownAt = performance.now();
+    if (typeof window === "undefined") return;
+    performance.mark("cakedock:level-drawn");
+    requestAnimationFrame(function() {
+        window.cakedockLevelShownAt = performance.now();
+        performance.mark("cakedock:level-shown");
+    });
 });
 // clang-format on
 
@@ -153,6 +160,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
     out["time"] = Time::time();
     out["frames"] = Time::frameCount();
     out["hidden"] = page.backend.Hidden();
+    out["sound"] = page.backend.SoundOpen();
+    out["contextLost"] = page.backend.ContextLost();
+    out["contextRestores"] = page.backend.ContextRestores();
     out["stepMs"] = page.backend.LastStepMs();
     out["screen"] = {{"width", Screen::Width()}, {"height", Screen::Height()}, {"ratio", ratio}};
     GameManager* controller = page.scene.controller.Get();

@@ -21,5 +21,9 @@ add_compile_options(-include ${CMAKE_CURRENT_LIST_DIR}/web-include/cakedock_web_
 add_library(nlohmann_json::nlohmann_json ALIAS cakedock_web_headers)
 add_library(glm::glm ALIAS cakedock_web_headers)
 # The game reports a broken level file by an exception; the page catches them as the desktop does.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions, not emscripten's emulation in JavaScript: that one sends every call
+# that may unwind through a JavaScript wrapper, which made reading the levels at start-up about four
+# times as slow and the whole module a fifth larger. Browsers have them since 2021-22 (Chrome 95,
+# Firefox 100, Safari 15.2).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -23,17 +23,48 @@
     window.addEventListener(type, unlock, { capture: true, passive: true });
   document.addEventListener("visibilitychange", () => { if (!document.hidden) unlock(); });
 
+  // The compiled game is compiled while it downloads, from the page's first moment on (long before
+  // cakedock.js has arrived and run); the module then only instantiates it. Browsers without
+  // streaming compilation compile it once it is whole. Either needs the server to send
+  // application/wasm.
+  const compiled = (WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch("cakedock.wasm", { credentials: "same-origin" }))
+    : fetch("cakedock.wasm", { credentials: "same-origin" }).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+  compiled.then(() => performance.mark("cakedock:wasm-compiled"), () => {});
+
+  // The WebGL2 context is made now, at the size the game draws at, while the game's files are still
+  // on their way: making one takes a software GL a good part of the start-up, and the game's own
+  // request for it (emscripten_webgl_create_context) then gets this one, already made. The
+  // attributes are the game's (WebBackend::Init), the size its own (WebBackend's Fit: the CSS size
+  // x the device pixel ratio capped at 2 or at ?ratio=N).
+  const canvas = document.getElementById("canvas");
+  {
+    const asked = parseFloat(new URLSearchParams(location.search).get("ratio"));
+    const cap = isFinite(asked) && asked > 0 ? Math.min(Math.max(asked, 0.5), 3) : 2;
+    const ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), cap);
+    const box = canvas.getBoundingClientRect();
+    canvas.width = Math.max(1, Math.round(box.width * ratio));
+    canvas.height = Math.max(1, Math.round(box.height * ratio));
+    canvas.getContext("webgl2", { alpha: false, depth: true, stencil: false, antialias: true,
+                                  premultipliedAlpha: true, preserveDrawingBuffer: false });
+    performance.mark("cakedock:context-ready");
+  }
+
   // ?level=N starts at level N rather than where the player left off (for trying a level out).
   const level = new URLSearchParams(location.search).get("level");
   window.Module = {
     arguments: level !== null && /^\d+$/.test(level) ? ["--level", level] : [],
-    canvas: document.getElementById("canvas"),
+    canvas,
     print: (text) => console.log(text),
     // The game's warnings are warnings, not errors.
     printErr: (text) => console.warn(text),
-    setStatus: (text) => show(text ? "Loading…" : ""),
+    instantiateWasm: (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => show("cakedock stopped: the game's code cannot load (" + e + ")"));
+      return {};
+    },
     monitorRunDependencies: (left) => { if (left === 0) show(""); },
-    onRuntimeInitialized: () => show(""),
+    onRuntimeInitialized: () => { performance.mark("cakedock:runtime-ready"); show(""); },
     onAbort: (what) => show("cakedock stopped: " + what),
   };
   window.addEventListener("error", (e) => show("cakedock stopped: " + (e.message || "an error")));

@@ -100,6 +100,11 @@ void OpenAlAudioDevice::SetMasterVolume(float volume) {
 }
 
 void OpenAlAudioDevice::Flush() {
+    if (context == nullptr) {
+        // Not open yet: an effect would not be heard, a loop waits to start when the device opens.
+        std::erase_if(pending, [](const Pending& p) { return !p.alive || !p.source->loop; });
+        return;
+    }
     std::vector<Pending> due;
     due.swap(pending);
     for (const Pending& p : due)

@@ -5,7 +5,10 @@
 // Start heard from the end of the frame (Flush) with the volume and pitch the game set right after
 // Play, volumes following the sources every frame (Update). OpenAL changes pitch itself, so a clip
 // is one buffer whatever its pitch, kept while the clip lives. Browsers keep Web Audio silent until
-// the page's first touch or key (the page resumes it then); the game plays on meanwhile.
+// the page's first touch or key (the page resumes it then); the game plays on meanwhile. Until it is
+// opened (the page opens it at the first touch or key, since making a Web Audio context costs the
+// start-up a long moment and nothing would be heard before then anyway), effects are dropped and
+// loops wait to start.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -27,6 +30,7 @@ public:
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
 
     bool Open(std::string& error);
+    bool IsOpen() const { return context != nullptr; }
     void Close();
 
     void Start(const AudioSource& source) override;

@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
+#include "platform/StartupMarks.h"
 #include "platform/World.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/Renderer.h"
@@ -84,13 +85,21 @@ struct WebBackend::Impl {
     int drawableH = 1;
 
     bool hidden = false;
+    // Between the browser's webglcontextlost and webglcontextrestored: nothing is drawn, the game
+    // goes on; `restores` counts the contexts that came back and were filled again.
+    bool contextLost = false;
+    int restores = 0;
     double lastFrameMs = 0.0;
     double stepMs = 0.0;
+    int framesRun = 0;
     bool fingerDown = false;
     int primaryFinger = 0;
     bool mouseDown = false;
 
     void Fit();
+    // Opens the sound at the page's first touch, click or key (see OpenAlAudioDevice.h).
+    void OpenSound();
+    bool soundTried = false;
     Vec2 FromCss(double x, double y) const {
         const double sx = cssW > 0.0 ? drawableW / cssW : 1.0;
         const double sy = cssH > 0.0 ? drawableH / cssH : 1.0;
@@ -98,6 +107,8 @@ struct WebBackend::Impl {
     }
     void Frame();
     void SetHidden(bool hide);
+    void LoseContext();
+    void RestoreContext();
     void HookEvents();
 };
 
@@ -116,11 +127,54 @@ void WebBackend::Impl::Fit() {
     if (dw == drawableW && dh == drawableH && initialized) return;
     drawableW = dw;
     drawableH = dh;
-    emscripten_set_canvas_element_size(options.canvas.c_str(), dw, dh);
+    // Setting a canvas's size makes its drawing buffer again, even at the same size: only a new
+    // size is set (the page may have sized it already, see page.js).
+    int haveW = 0, haveH = 0;
+    emscripten_get_canvas_element_size(options.canvas.c_str(), &haveW, &haveH);
+    if (haveW != dw || haveH != dh) emscripten_set_canvas_element_size(options.canvas.c_str(), dw, dh);
     // Insets first: the size's listeners then frame the level with both known.
     const auto inset = [&](int side) { return static_cast<float>(cakedock_safe_inset(side)) * capped; };
     Screen::SetSafeAreaInsets({inset(0), inset(1), inset(2), inset(3)});
     Screen::SetSize(dw, dh);
+}
+
+void WebBackend::Impl::OpenSound() {
+    if (soundTried || !audio) return;
+    soundTried = true;
+    std::string why;
+    if (audio->Open(why)) {
+        audio->SetPaused(hidden);
+        return;
+    }
+    Log::Warning("no sound (" + why + "): the game runs silent");
+}
+
+// The browser took the WebGL context (short of memory, or the page long in the background). Every
+// GL object of it is gone; the renderer forgets its own (its GL calls now do nothing) and draws
+// nothing until the context comes back. The game's state is all outside GL, so play goes on.
+void WebBackend::Impl::LoseContext() {
+    if (contextLost) return;
+    contextLost = true;
+    Log::Warning("the page's WebGL context was lost; the game waits for it to come back");
+    if (renderer) renderer->Release();
+}
+
+// The context is back, empty: the renderer makes its GL objects again (RecreateGpuResources), and
+// the next frame draws the game where it is.
+void WebBackend::Impl::RestoreContext() {
+    if (!contextLost || !renderer) return;
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        Log::Warning("the page's WebGL context came back but cannot be used");
+        return;
+    }
+    std::string why;
+    if (!renderer->RecreateGpuResources(why)) {
+        Log::Warning("the page's WebGL context came back but the renderer cannot start again: " + why);
+        return;
+    }
+    contextLost = false;
+    ++restores;
+    Log::Debug("the page's WebGL context is back");
 }
 
 void WebBackend::Impl::SetHidden(bool hide) {
@@ -154,6 +208,9 @@ void WebBackend::Impl::Frame() {
     World::Step(std::clamp(dt, 0.f, kMaxStep), dt);
     if (eachFrame) eachFrame();
     stepMs = emscripten_get_now() - now;
+    // The first frames' ends on the page's timeline, with the start-up's other marks.
+    static constexpr const char* kFirstFrames[] = {"cakedock:frame-1", "cakedock:frame-2", "cakedock:frame-3"};
+    if (framesRun < 3) MarkStartup(kFirstFrames[framesRun++]);
 }
 
 void WebBackend::Impl::HookEvents() {
@@ -165,6 +222,7 @@ void WebBackend::Impl::HookEvents() {
             if (!t.isChanged) continue;
             const Vec2 at = b.FromCss(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+                b.OpenSound();
                 // The first finger down is the pointer; others are ignored until it lifts.
                 if (b.fingerDown) continue;
                 b.fingerDown = true;
@@ -197,6 +255,7 @@ void WebBackend::Impl::HookEvents() {
         }
         if (e->button != 0) return EM_FALSE;
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            b.OpenSound();
             b.mouseDown = true;
             Input::InjectPointerDown(at);
         } else if (b.mouseDown) {
@@ -209,7 +268,8 @@ void WebBackend::Impl::HookEvents() {
     emscripten_set_mousemove_callback(canvas, this, EM_FALSE, mouse);
     emscripten_set_mouseup_callback(canvas, this, EM_FALSE, mouse);
 
-    auto key = [](int type, const EmscriptenKeyboardEvent* e, void*) -> EM_BOOL {
+    auto key = [](int type, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN) static_cast<Impl*>(data)->OpenSound();
         const std::optional<Key> k = KeyFor(e->code);
         if (!k) return EM_FALSE;
         if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
@@ -221,6 +281,18 @@ void WebBackend::Impl::HookEvents() {
     };
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, key);
+
+    // Handled (the default prevented): only then does the browser give the context back.
+    auto lost = [](int, const void*, void* data) -> EM_BOOL {
+        static_cast<Impl*>(data)->LoseContext();
+        return EM_TRUE;
+    };
+    auto restored = [](int, const void*, void* data) -> EM_BOOL {
+        static_cast<Impl*>(data)->RestoreContext();
+        return EM_TRUE;
+    };
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, lost);
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, restored);
 
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
@@ -234,6 +306,9 @@ WebBackend::~WebBackend() = default;
 
 const std::string& WebBackend::LastError() const { return impl->error; }
 bool WebBackend::Hidden() const { return impl->hidden; }
+bool WebBackend::ContextLost() const { return impl->contextLost; }
+int WebBackend::ContextRestores() const { return impl->restores; }
+bool WebBackend::SoundOpen() const { return impl->audio && impl->audio->IsOpen(); }
 float WebBackend::PixelRatio() const { return impl->ratio; }
 double WebBackend::LastStepMs() const { return impl->stepMs; }
 Renderer* WebBackend::renderer() { return impl->renderer.get(); }
@@ -245,6 +320,11 @@ bool WebBackend::Init(const WebOptions& options) {
     if (asked > 0.0) b.options.maxPixelRatio = static_cast<float>(std::clamp(asked, 0.5, 3.0));
     // Labels are laid out in the font the page ships, the one the rasteriser draws.
     FontMeasure::UseFontFile(options.fontPath);
+    MarkStartup("cakedock:font-measured");
+    // The canvas takes its drawn size before the context is made, so the drawing buffer is made
+    // once at that size (a resize afterwards makes it again, samples and all).
+    b.Fit();
+    MarkStartup("cakedock:canvas-sized");
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -255,11 +335,15 @@ bool WebBackend::Init(const WebOptions& options) {
     attributes.antialias = EM_TRUE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
+    // The renderer uses WebGL2's core alone; enabling every extension the browser offers costs the
+    // start-up tens of milliseconds on a software GL.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     b.context = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
     if (b.context <= 0 || emscripten_webgl_make_context_current(b.context) != EMSCRIPTEN_RESULT_SUCCESS) {
         b.error = "this browser has no WebGL2";
         return false;
     }
+    MarkStartup("cakedock:context-made");
     b.renderer = std::make_unique<Renderer>();
     std::string why;
     if (!b.renderer->Init(GlDialect::Es300, options.fontPath, why)) {
@@ -267,16 +351,12 @@ bool WebBackend::Init(const WebOptions& options) {
         b.renderer.reset();
         return false;
     }
+    MarkStartup("cakedock:renderer-ready");
     Log::Debug(std::string("video: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    b.Fit();
-    if (!options.noAudio) {
-        b.audio = std::make_shared<OpenAlAudioDevice>();
-        if (!b.audio->Open(why)) {
-            Log::Warning("no sound (" + why + "): the game runs silent");
-            b.audio.reset();
-        }
-    }
+    // Opened at the first touch, click or key (OpenSound); until then loops wait and effects go
+    // unheard, as they would in a browser that has not let the page sound yet.
+    if (!options.noAudio) b.audio = std::make_shared<OpenAlAudioDevice>();
     // Silent, sounds still take their time, so the game paces itself as it would with sound.
     if (!b.audio) b.silent = std::make_shared<HeadlessAudioDevice>();
     b.haptics = std::make_shared<WebHaptics>();
@@ -304,7 +384,7 @@ void WebBackend::Reinstall() {
             b->silent->EndFrame();
             b->silent->ClearPlayed();
         }
-        b->renderer->Render(0, b->drawableW, b->drawableH);
+        if (!b->contextLost) b->renderer->Render(0, b->drawableW, b->drawableH);
     });
 }
 

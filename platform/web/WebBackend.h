@@ -12,6 +12,10 @@
 // While the page is hidden the World is not stepped at all (no game time passes, so routines, tweens
 // and timers wait) and the sound is paused; the first frame after it comes back counts as a normal
 // one. The app owns the one WebBackend; the World and the scene stay the app's.
+//
+// A browser may take the WebGL context away (short of memory, or the page long in the background):
+// the page then draws nothing and the game goes on; when the context comes back, the renderer makes
+// all its GL objects again and the next frame shows the game where it is.
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +55,12 @@ public:
     [[noreturn]] void Run(std::function<void()> eachFrame);
 
     bool Hidden() const;
+    // Whether the WebGL context is lost now (nothing is drawn; the game goes on), and how many lost
+    // contexts came back and were filled again (Renderer::RecreateGpuResources).
+    bool ContextLost() const;
+    int ContextRestores() const;
+    // Whether the sound device is open (it opens at the page's first touch, click or key).
+    bool SoundOpen() const;
     // Drawable pixels per CSS pixel (the device ratio as capped).
     float PixelRatio() const;
     // What the last frame took on the main thread (the step and the GL calls; the GPU's own work

@@ -56,8 +56,10 @@ let plan = [];
 
 check("the page loads with no console error", async () => {
   await page.goto(url + PAGE_OPTIONS, { waitUntil: "load" });
-  await waitFor(page, "level 0 in play", (p) => p.state === "Playing" && p.level === 0);
+  const p = await waitFor(page, "level 0 in play", (p) => p.state === "Playing" && p.level === 0);
   if (consoleErrors.length) throw new Error("console errors: " + consoleErrors.join(" | "));
+  // Web Audio costs the start-up a long moment and is silent until a gesture: it waits for one.
+  if (p.sound) throw new Error("the sound device opened before any touch");
 });
 
 check("the tutorial's first caption shows", async () => {
@@ -70,6 +72,7 @@ check("a touch at a tray's screen point plays it", async () => {
   const id = plan[0].tap;
   await playMove(plan[0]);
   await waitFor(page, `tray ${id} leaves the table`, (p) => !p.trays.some((t) => t.id === id), 20);
+  if (!(await page.evaluate(() => cakedock.probe().sound))) throw new Error("the first touch did not open the sound device");
 });
 
 check("level 0 is won by touches alone", async () => {
@@ -86,6 +89,61 @@ check("a reload keeps the progress", async () => {
   await waitFor(page, "the game after the reload", (p) => p.state === "Playing", 60);
   const p = await page.evaluate(() => cakedock.probe());
   if (p.level !== 1) throw new Error(`after the reload the game is at level ${p.level}, not 1`);
+});
+
+// Two screenshots of the page compared in the page itself (decoded by the browser): how many
+// pixels differ by more than `tolerance` (summed over r, g, b), and how many there are.
+async function compareShots(a, b, tolerance) {
+  return page.evaluate(async (first, second, limit) => {
+    const decode = async (base64) => {
+      const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + base64)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, y] = [await decode(first), await decode(second)];
+    if (x.width !== y.width || x.height !== y.height) return { differing: -1, pixels: 0 };
+    let differing = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      const d = Math.abs(x.data[i] - y.data[i]) + Math.abs(x.data[i + 1] - y.data[i + 1]) + Math.abs(x.data[i + 2] - y.data[i + 2]);
+      if (d > limit) differing++;
+    }
+    return { differing, pixels: x.width * x.height };
+  }, a, b, tolerance);
+}
+
+check("a lost WebGL context comes back: the level is drawn again and still plays", async () => {
+  const before = await waitFor(page, "the game settles", settled, 30);
+  const drawn = await page.screenshot({ encoding: "base64" });
+  await page.evaluate(() => {
+    window.cakedockLoseContext = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+    window.cakedockLoseContext.loseContext();
+  });
+  const lost = await waitFor(page, "the game sees the context lost", (p) => p.contextLost, 10);
+  // The game goes on without its context, and its table stays as it was.
+  const during = await waitFor(page, "the game clock goes on", (p) => p.time > lost.time + 0.3, 10);
+  if (JSON.stringify(during.trays.map((t) => t.id)) !== JSON.stringify(before.trays.map((t) => t.id)))
+    throw new Error("the table changed while the context was lost");
+  const blank = await page.screenshot({ encoding: "base64" });
+  await page.evaluate(() => window.cakedockLoseContext.restoreContext());
+  const back = await waitFor(page, "the context comes back", (p) => !p.contextLost && p.contextRestores === 1, 10);
+  await waitFor(page, "frames after the context is back", (p) => p.frames > back.frames + 5, 20);
+  await waitFor(page, "the game settles", settled, 30);
+  const again = await page.screenshot({ encoding: "base64" });
+  // The level drawn again: the same picture as before the loss, but for what moves by itself.
+  const same = await compareShots(drawn, again, 60);
+  if (same.differing < 0 || same.differing > same.pixels * 0.005)
+    throw new Error(`after the context came back ${same.differing} of ${same.pixels} pixels differ from before the loss`);
+  // ... which the lost canvas did not show (else the comparison proves nothing).
+  const gone = await compareShots(drawn, blank, 60);
+  if (gone.differing < gone.pixels * 0.05)
+    throw new Error(`the canvas looked drawn while its context was lost (${gone.differing} of ${gone.pixels} pixels differ)`);
+  // And it plays: a touch at a tray takes it off the table.
+  const line = await page.evaluate(() => cakedock.plan());
+  if (!line.length || !("tap" in line[0])) throw new Error("no winning line starting with a tap: " + JSON.stringify(line));
+  await playMove(line[0]);
+  await waitFor(page, `tray ${line[0].tap} leaves the table`, (p) => !p.trays.some((t) => t.id === line[0].tap), 20);
 });
 
 check("a hidden page stops the game clock", async () => {

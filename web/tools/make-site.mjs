@@ -18,7 +18,14 @@ const page = join(dirname(fileURLToPath(import.meta.url)), "..");
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, "icons"), { recursive: true });
 for (const name of ["cakedock.js", "cakedock.wasm", "cakedock.data"]) copyFileSync(join(app, name), join(site, name));
-for (const name of ["index.html", "page.js", "manifest.webmanifest"]) copyFileSync(join(page, name), join(site, name));
+for (const name of ["page.js", "manifest.webmanifest"]) copyFileSync(join(page, name), join(site, name));
+// page.js goes into the page itself: it starts the game's downloads and its WebGL context, so it
+// runs the moment the page is read rather than after one more request (page.js stays in the folder
+// for a page that names it).
+const pageScript = readFileSync(join(page, "page.js"), "utf8");
+const indexHtml = readFileSync(join(page, "index.html"), "utf8");
+if (!indexHtml.includes('<script src="page.js"></script>')) throw new Error("index.html does not load page.js");
+writeFileSync(join(site, "index.html"), indexHtml.replace('<script src="page.js"></script>', () => `<script>\n${pageScript}</script>`));
 const icons = { "icon-180.png": [180, false], "icon-192.png": [192, false], "icon-512.png": [512, false],
                 "icon-maskable-512.png": [512, true] };
 for (const [name, [size, maskable]] of Object.entries(icons))

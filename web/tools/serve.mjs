@@ -1,10 +1,21 @@
 // A static file server for the page: node serve.mjs SITE_DIR [HOST] [PORT]. Files only from SITE_DIR
 // (no listing, nothing outside it), with the types browsers need (application/wasm for the game)
-// and gzip when the browser takes it.
-import { createReadStream, statSync } from "node:fs";
+// and gzip when the browser takes it. Each file is compressed once and kept while it is unchanged,
+// as a static host keeps its compressed copies: a request never waits for the compressor.
+import { createReadStream, readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize, resolve, sep } from "node:path";
-import { createGzip } from "node:zlib";
+import { gzipSync } from "node:zlib";
+
+// Compressed copies by path, each with the size and time of the file it was made from.
+const compressed = new Map();
+function gzipOf(file, stat) {
+  const kept = compressed.get(file);
+  if (kept && kept.size === stat.size && kept.mtimeMs === stat.mtimeMs) return kept.bytes;
+  const bytes = gzipSync(readFileSync(file), { level: 9 });
+  compressed.set(file, { size: stat.size, mtimeMs: stat.mtimeMs, bytes });
+  return bytes;
+}
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
@@ -40,15 +51,13 @@ export function startServer(siteDir, port, bind) {
     }
     const headers = { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
     const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+    const body = gzip ? gzipOf(file, stat) : null;
     if (gzip) headers["Content-Encoding"] = "gzip";
-    else headers["Content-Length"] = stat.size;
+    headers["Content-Length"] = body ? body.length : stat.size;
     res.writeHead(200, headers);
-    if (req.method === "HEAD") {
-      res.end();
-      return;
-    }
-    const stream = createReadStream(file);
-    (gzip ? stream.pipe(createGzip({ level: 6 })) : stream).pipe(res);
+    if (req.method === "HEAD") res.end();
+    else if (body) res.end(body);
+    else createReadStream(file).pipe(res);
   });
   return new Promise((ok, fail) => {
     server.once("error", fail);
