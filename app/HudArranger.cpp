@@ -37,11 +37,11 @@ void HudArranger::Arrange(Vec2 canvasSize, SafeInsets insets) {
     Place(tutorialCaption, p.tutorialCaption);
     Place(fpsCounter, p.fpsCounter);
     if (ui) {
+        // Texts rise over the docks and the table wherever the view frames them, so they may use
+        // the play area's whole width: on a wide screen the board reaches past the HUD's column.
         Rect area = HudFrameFor(canvasSize, true, insets).PlayArea();
-        const float half = std::min(canvasSize.x - insets.left - insets.right, HudLayout::kColumnWidth) * 0.5f;
-        const float middle = 0.5f * (insets.left - insets.right);
-        area.min.x = middle - half;
-        area.max.x = middle + half;
+        area.min.x = -0.5f * canvasSize.x + insets.left + HudLayout::kEdgeMargin;
+        area.max.x = 0.5f * canvasSize.x - insets.right - HudLayout::kEdgeMargin;
         ui->floatingArea = area;
     }
     // Before its first flight the plate still hangs in the row and is measured from there.

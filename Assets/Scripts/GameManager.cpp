@@ -465,7 +465,7 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
                 co_await WaitSeconds(tileToResolveAnimationTime * 0.5f);
                 if (lost(true)) co_return;
             }
-            if (uiManager) uiManager->AwardComboPlateIfNeeded();
+            if (uiManager) uiManager->AwardComboPlateIfNeeded(dock->compoundPosition);
         }
 
         std::tie(tileCompleteMatch, tileContentMatchedIndex, endData) =
@@ -479,7 +479,7 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
                                    tileContentMatchedIndex);
             if (uiManager) uiManager->IncreamentComboCounter();
             dock->UpdateDockTileModelOnly(dockModelData);
-            if (uiManager) uiManager->AwardComboPlateIfNeeded();
+            if (uiManager) uiManager->AwardComboPlateIfNeeded(dock->compoundPosition);
         }
 
         if (anyMatchHappened) {
@@ -536,13 +536,16 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
         if (uiManager) {
             Ref<GameManager> self(this);
             auto earnsAward = std::make_shared<bool>(false);
-            *earnsAward = uiManager->FlyPlate(1.25f, [self, build, earnsAward] {
+            // The plate leaves from the dock's tray, and its award is said over the dock.
+            const Vec3 plateAt = dock->tileHolder ? dock->tileHolder->position() : dock->transform().position();
+            const Vec3 awardAt = dock->compoundPosition;
+            *earnsAward = uiManager->FlyPlate(1.25f, [self, build, earnsAward, awardAt] {
                 if (!self || !self->IsCurrentBuild(build) || !*earnsAward) return;
                 Log::Debug("dock complete");
                 --self->awardsOnTheWay;
-                self->AddTileToDeck();
+                self->AddTileToDeck(awardAt);
                 if (self->uiManager) self->uiManager->ClearPlateCollection();
-            });
+            }, plateAt);
             // Counted before the end of this play is tested: a level with a tray on its way to the
             // deck is not lost.
             if (*earnsAward) ++awardsOnTheWay;
@@ -640,7 +643,7 @@ Task<> GameManager::DrawCardIntoDock(int dockIndex, bool atOnce) {
     ShowTutorialTap(false);
 }
 
-void GameManager::AddTileToDeck() {
+void GameManager::AddTileToDeck(std::optional<Vec3> earnedAt) {
     // An ended level takes no more trays: its end screen has said how it ended, and a tray in the
     // deck of a lost level would give the lie to it. A tray added while the loss is still being
     // decided (key A in the frame of the last play) keeps the level going instead.
@@ -677,7 +680,10 @@ void GameManager::AddTileToDeck() {
     const TileData& added = *deck.insert(where, std::move(tray));
     if (currDeckView) currDeckView->AddNewTileToDeck(added, visualizer->deckTileTemplate);
     ++addedTilesInLevel;
-    if (uiManager) uiManager->DecKCakeGiven();
+    if (uiManager) {
+        if (!earnedAt && currDeckView) earnedAt = currDeckView->transform().position();
+        uiManager->DecKCakeGiven(earnedAt.value_or(UIManager::kOneDockPoint));
+    }
     ShowHideDrawCardButton(true);
 }
 

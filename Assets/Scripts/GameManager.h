@@ -93,7 +93,9 @@ public:
     // Deck draws and end of level.
     Task<> DrawCardForDock(int dockIndex);
     // Makes a tray of the level's colours and puts it into the deck; an ended level takes none.
-    void AddTileToDeck();
+    // `earnedAt`: the world point of the dock whose play earned the tray, where the HUD says so;
+    // without one (key A) the HUD says it over the deck.
+    void AddTileToDeck(std::optional<Vec3> earnedAt = std::nullopt);
     Tile3DView* GetDeckTop();
     // Whether a press on a draw button would draw now: in Playing, no tray flying into a dock, a
     // tray in the pile.

@@ -16,12 +16,13 @@
 
 namespace {
 
-// Where the plate icon starts its flight: just below the docks.
-constexpr Vec3 kPlateFlightStart{0.f, -8.75f, -1.05f};
-constexpr Vec2 kComboTextOffset{0.f, 450.f};
+// A dock's combo text and the text of a tray it earned rise from above it; when they come
+// together, each finds a place clear of the others.
+constexpr Vec2 kOverDockOffset{0.f, 450.f};
+// The plate's text speaks of the table: it rises from below the board's centre, out of the way of
+// the texts over the docks, which come in the same moment.
+constexpr Vec3 kPlateTextPoint{0.f, 0.f, 0.f};
 constexpr Vec2 kPlateTextOffset{0.f, -450.f};
-constexpr Vec3 kDeckTrayTextPoint{0.f, -6.f, -2.f};
-constexpr Vec2 kDeckTrayTextOffset{0.f, 500.f};
 constexpr Vec2 kUnboundedReach{1080.f, 1920.f};
 
 // A threshold of 0 or less has no award; answering "never" keeps the counters from dividing by it.
@@ -55,16 +56,16 @@ void UIManager::ResetAndBuildComboAndPlates(const LevelData& levelData) {
     if (platesCollectedView) {
         platesCollectedView->BuildCollectionView(levelData.numClearPlatesForDeckTile);
         GameManager* controller = GameManager::Instance();
-        if (controller) platesCollectedView->InitFlyingPlate(controller->WorldToRect(kPlateFlightStart));
+        if (controller) platesCollectedView->InitFlyingPlate(controller->WorldToRect(kOneDockPoint));
     }
 }
 
-bool UIManager::AwardComboPlateIfNeeded() {
+bool UIManager::AwardComboPlateIfNeeded(std::optional<Vec3> at) {
     GameManager* controller = GameManager::Instance();
     if (!controller) return false;
     if (IsAwardDue(comboCounter, controller->CurrLevelData().numComboForDeckTile)) {
         Log::Debug("AwardComboPlateIfNeeded - Deck Tile Added");
-        controller->AddTileToDeck();
+        controller->AddTileToDeck(at);
         if (comboCollectionView) comboCollectionView->CollectionComplete();
     }
     return IsAwardDue(comboCounter, controller->CurrLevelData().numComboForDeckTile);
@@ -78,7 +79,7 @@ void UIManager::UpdateComboCollectionIndication() {
 
 void UIManager::GenerateComboEffect(Vec3 worldPosition, int colorIndex) {
     Log::Debug("Combo " + std::to_string(comboCounter));
-    CreateEffect(worldPosition, kComboTextOffset, ComboColor(colorIndex), nullptr, [] {});
+    CreateEffect(worldPosition, kOverDockOffset, ComboColor(colorIndex), nullptr, [] {});
 }
 
 void UIManager::ResetComboCounter() {
@@ -86,9 +87,11 @@ void UIManager::ResetComboCounter() {
     if (comboCollectionView) comboCollectionView->ClearAllIndications();
 }
 
-bool UIManager::FlyPlate(float animTime, Callback done) {
+bool UIManager::FlyPlate(float animTime, Callback done, Vec3 from) {
     Ref<UIManager> self(this);
     if (platesCollectedView) {
+        if (GameManager* controller = GameManager::Instance())
+            platesCollectedView->InitFlyingPlate(controller->WorldToRect(from));
         platesCollectedView->FlyPlateToCollection(animTime, [self, done = std::move(done)] {
             // The counter is read on arrival: after a rebuild it is 0 and the plate lights nothing.
             if (self && self->platesCollectedView) {
@@ -101,7 +104,7 @@ bool UIManager::FlyPlate(float animTime, Callback done) {
     } else {
         Invoke(*this, animTime, [done = std::move(done)] { RunIfPresent(done); });
     }
-    return GeneratePlateCompleteEffect({0.f, 0.f, 0.f}, 0);
+    return GeneratePlateCompleteEffect(kPlateTextPoint, 0);
 }
 
 bool UIManager::GeneratePlateCompleteEffect(Vec3 worldPosition, int colorIndex) {
@@ -116,9 +119,9 @@ void UIManager::ClearPlateCollection() {
     if (platesCollectedView) platesCollectedView->CollectionComplete();
 }
 
-void UIManager::DecKCakeGiven() {
+void UIManager::DecKCakeGiven(Vec3 at) {
     const std::string text = "CAKE AWARDED";
-    CreateEffect(kDeckTrayTextPoint, kDeckTrayTextOffset, Colors::White, &text, nullptr);
+    CreateEffect(at, kOverDockOffset, Colors::White, &text, nullptr);
 }
 
 void UIManager::CreateEffect(Vec3 Worldposition, Vec2 rectOffset, Color color, const std::string* text,

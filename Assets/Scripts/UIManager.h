@@ -33,17 +33,25 @@ public:
     Rect floatingArea;
     Ref<Transform> floatingKeepClearOf;
 
+    // The dock of a 9:16 screen with one dock: where the HUD's flights and texts start when their
+    // caller names no dock.
+    static constexpr Vec3 kOneDockPoint{0.f, -8.75f, -1.05f};
+
     void InitUIManager(int levelIndex, const LevelData& levelData);
     void ResetAndBuildComboAndPlates(const LevelData& levelData);
     void IncreamentComboCounter() { ++comboCounter; }
-    bool AwardComboPlateIfNeeded();
+    // `at`: the world point of the dock whose match it was, where "CAKE AWARDED" floats.
+    bool AwardComboPlateIfNeeded(std::optional<Vec3> at = std::nullopt);
     void UpdateComboCollectionIndication();
     void GenerateComboEffect(Vec3 worldPosition, int colorIndex);
     void ResetComboCounter();
-    bool FlyPlate(float animTime, Callback done);
+    // `from`: the world point of the dock tray that was emptied, taken as the camera shows it now
+    // (the framing follows the level and the screen): the plate flies from there.
+    bool FlyPlate(float animTime, Callback done, Vec3 from = kOneDockPoint);
     bool GeneratePlateCompleteEffect(Vec3 worldPosition, int colorIndex);
     void ClearPlateCollection();
-    void DecKCakeGiven();
+    // "CAKE AWARDED", floating over `at`: the dock that earned the tray, or the deck.
+    void DecKCakeGiven(Vec3 at = kOneDockPoint);
     // A text of nullptr means the combo text; an empty string is a text too.
     void CreateEffect(Vec3 Worldposition, Vec2 rectOffset, Color color, const std::string* text, Callback done);
     void RestartClicked();

@@ -283,7 +283,7 @@ TEST_P(HudLayoutTest, FloatingTextsOfOnePlayStack) {
             ui.comboCounter = 6;
             ui.GenerateComboEffect(dock.compoundPosition, 1);
             ui.GeneratePlateCompleteEffect({0.f, 0.f, 0.f}, 0);
-            ui.DecKCakeGiven();
+            ui.DecKCakeGiven(dock.compoundPosition);
         };
         play(*Docks().front());
         std::size_t nextDock = 1;
