@@ -110,6 +110,8 @@ public:
 
     // The number of level builds so far; callbacks of an earlier build compare it and do nothing.
     int BuildCount() const { return buildCount; }
+    // Trays that cleared plates have earned and that are still on their way to the deck.
+    int AwardsOnTheWay() const { return awardsOnTheWay; }
 
     // Why start-up stopped (a level file that cannot be played, an empty catalogue, a start level
     // outside it); empty when the game started. The app exits with status 2 when it is not empty.

@@ -492,8 +492,9 @@ protected:
             << "the end screen shows " << (EndScreenShown() ? "in " : "only outside ") << ToString(state);
         const bool canPlay = !FittingTrays().empty();
         if (state == GameState::Playing) {
-            EXPECT_TRUE(canPlay || !pile.empty()) << "the level neither ended nor offers a move: no tray fits a dock and "
-                                                     "the deck is empty";
+            // A tray that a cleared plate has earned, still on its way to the deck, is a move to come.
+            EXPECT_TRUE(canPlay || !pile.empty() || gm.AwardsOnTheWay() > 0)
+                << "the level neither ended nor offers a move: no tray fits a dock and the deck is empty";
             if (!canPlay && !pile.empty()) {
                 EXPECT_FALSE(VisibleDrawButtons().empty())
                     << "no tray fits a dock and the deck holds " << pile.size() << " trays, but no draw button shows";
