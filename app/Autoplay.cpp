@@ -11,8 +11,10 @@
 #include "Dock3DView.h"
 #include "GameManager.h"
 #include "GameOverView.h"
+#include "LevelRNG.h"
 #include "ModelManager.h"
 #include "TileView3D.h"
+#include "TutorialView.h"
 #include "UIManager.h"
 #include "app/Scene.h"
 #include "platform/Application.h"
@@ -119,6 +121,23 @@ BoardSnapshot SnapshotOfGame(GameManager& controller) {
     s.won = over && tableEmpty;
     s.lost = over && !tableEmpty;
     return s;
+}
+
+SolverModel ModelOfGame(GameManager& controller) {
+    const BoardSnapshot game = SnapshotOfGame(controller);
+    SolverModel::Position position;
+    for (const BoardSnapshot::Tray& tray : game.table) position.table.push_back({tray.id, tray.onTable, tray.colors});
+    position.docks = game.docks;
+    position.drawButtons = game.drawButtons;
+    for (const BoardSnapshot::DeckTray& tray : game.pile) position.pile.push_back({tray.id, tray.colors});
+    position.deckListLength = game.deckListLength;
+    position.comboCounter = game.comboCounter;
+    position.platesClearedCounter = game.platesClearedCounter;
+    position.addedTilesInLevel = game.addedTilesInLevel;
+    if (controller.showingTutorial && controller.tutorialView)
+        position.tutorialIndex = controller.tutorialView->tutorialIndex;
+    position.rng = LevelRNG::Rng();
+    return SolverModel::AtPosition(controller.CurrLevelData(), controller.showingTutorial, position);
 }
 
 BoardSnapshot SnapshotOfModel(const SolverModel& model) {

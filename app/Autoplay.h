@@ -75,6 +75,12 @@ BoardSnapshot SnapshotOfModel(const SolverModel& model);
 // "dock 0: game [0, 1, -1], model [0, -1, -1]"; empty when the two agree.
 std::vector<std::string> Differences(const BoardSnapshot& game, const BoardSnapshot& model);
 
+// The solver's model standing where the game stands now, built from the live game (the layout of
+// the level in play, the records' colours, the docks, the pile, the counters, the level's generator
+// and the tutorial's step), for a hint. Meaningful at a quiet moment only (Playing, nothing moving,
+// no award on its way); throws std::invalid_argument when the game holds no level the model can run.
+SolverModel ModelOfGame(GameManager& controller);
+
 // "[0, 1, -1]".
 std::string ToString(const ColorList& colors);
 

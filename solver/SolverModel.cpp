@@ -138,6 +138,51 @@ SolverModel::SolverModel(const LevelData& level, bool tutorial) : rng(level.seed
     ApplyDraw(0);
 }
 
+SolverModel SolverModel::AtPosition(const LevelData& level, bool withTutorial, const Position& position) {
+    SolverModel model(level, withTutorial);
+    const auto fail = [](const std::string& why) {
+        throw std::invalid_argument("SolverModel::AtPosition: " + why);
+    };
+    const auto units = static_cast<std::size_t>(model.layout->tileUnits);
+    const auto docks = static_cast<std::size_t>(model.layout->numDocks);
+    const auto& trays = model.layout->trays;
+    if (position.table.size() != trays.size())
+        fail("the position has " + std::to_string(position.table.size()) + " table trays, the level " +
+             std::to_string(trays.size()));
+    for (std::size_t i = 0; i < trays.size(); ++i) {
+        const Position::Tray& tray = position.table[i];
+        if (tray.id != trays[i].id)
+            fail("table tray " + std::to_string(i) + " is " + std::to_string(tray.id) + ", the level's is " +
+                 std::to_string(trays[i].id));
+        if (tray.colors.size() != units) fail("tray " + std::to_string(tray.id) + " must have tileUnits colours");
+        std::copy(tray.colors.begin(), tray.colors.end(), model.TrayColors(static_cast<int>(i)));
+        model.onTable[i] = tray.onTable ? 1 : 0;
+    }
+    if (position.docks.size() != docks || position.drawButtons.size() != docks)
+        fail("the level has " + std::to_string(docks) + " docks");
+    for (std::size_t k = 0; k < docks; ++k) {
+        const ColorList& dock = position.docks[k];
+        if (!dock.empty() && dock.size() != units)
+            fail("dock " + std::to_string(k) + " must hold no tray or tileUnits colours");
+        model.docks[k] = dock;
+        model.drawButtons[k] = position.drawButtons[k] ? 1 : 0;
+    }
+    for (const DeckTray& tray : position.pile)
+        if (tray.colors.size() != units) fail("deck tray " + std::to_string(tray.id) + " must have tileUnits colours");
+    model.pile = position.pile;
+    if (position.deckListLength < 0 || position.comboCounter < 0 || position.platesClearedCounter < 0 ||
+        position.addedTilesInLevel < 0 || position.tutorialIndex < 0)
+        fail("a counter is negative");
+    model.deckListLength = position.deckListLength;
+    model.comboCounter = position.comboCounter;
+    model.platesClearedCounter = position.platesClearedCounter;
+    model.addedTilesInLevel = position.addedTilesInLevel;
+    model.tutorialIndex = withTutorial ? position.tutorialIndex : 0;
+    model.rng = position.rng;
+    model.CheckGameOver();
+    return model;
+}
+
 // --- moves -------------------------------------------------------------------------------------
 
 std::vector<SolverMove> SolverModel::LegalMoves() const {

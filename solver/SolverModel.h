@@ -39,11 +39,41 @@ class SolverModel {
         bool operator==(const DeckTray&) const = default;
     };
 
+    // A state reached in play, as the game stands at a quiet moment (nothing moving, no award on
+    // its way): everything a model needs to go on from there, for a hint.
+    struct Position {
+        struct Tray {
+            int id = 0;
+            bool onTable = false;
+            // The record's colour list as it stands (a played tray keeps its leftovers).
+            ColorList colors;
+        };
+        // Every table tray of the level, played or not, in file order.
+        std::vector<Tray> table;
+        // One list per dock; an empty list for a dock that holds no tray yet.
+        std::vector<ColorList> docks;
+        std::vector<bool> drawButtons;
+        // Bottom first; back() is the tray the next draw takes.
+        std::vector<DeckTray> pile;
+        int deckListLength = 0;
+        int comboCounter = 0;
+        int platesClearedCounter = 0;
+        int addedTilesInLevel = 0;
+        // The tutorial's next step (first level only).
+        int tutorialIndex = 0;
+        // The level's generator as it stands: the trays still to be awarded are drawn from it.
+        Random rng{0};
+    };
+
     // `withTutorial` plays the first level's tutorial script, as the game does for level index 0.
     // Runs the opening draw into dock 0. Throws std::invalid_argument for a level the rules cannot
     // run at all: tileUnits or numDocks below 1, or a tray whose colour list has not tileUnits
     // entries (levelcheck reports those as invalid before it builds a model).
     SolverModel(const LevelData& level, bool withTutorial);
+    // The model of `level` (its layout, its rules) standing at `position` instead of at its start.
+    // Throws std::invalid_argument when the position does not fit the level: other trays or
+    // another order, lists of the wrong length, another number of docks, a negative counter.
+    static SolverModel AtPosition(const LevelData& level, bool withTutorial, const Position& position);
 
     // --- moves ---------------------------------------------------------------------------------
     // Every move that changes the state: taps of open trays that some dock takes, and draws into

@@ -140,6 +140,12 @@ protected:
         if (!over) {
             EXPECT_EQ(game.currentState(), GameState::Playing) << where << "the state of a quiet game";
         }
+        // A model built from the live game, as a hint builds it, stands exactly where the model
+        // kept in step does: the digest covers the generator and the tutorial's step as well.
+        const SolverModel live = ModelOfGame(game);
+        EXPECT_EQ(live.Hash(), model.Hash()) << where << "the model built from the game";
+        EXPECT_EQ(Differences(SnapshotOfGame(game), SnapshotOfModel(live)), std::vector<std::string>{})
+            << where << "the model built from the game";
         return !HasFailure();
     }
 

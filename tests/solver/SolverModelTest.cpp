@@ -344,3 +344,43 @@ TEST(SolverModel, LevelTheRulesCannotRunIsRefused) {
     LevelData shortTray = MakeLevel({{Lone(1, {0, 1})}, {}});
     EXPECT_THROW(SolverModel(shortTray, false), std::invalid_argument);
 }
+
+// A position read off the game plays on as the level's own state would, and one that does not fit
+// the level (a misread game) is refused rather than searched.
+TEST(SolverModel, AtPositionPlaysOnFromThePositionAndRefusesOneThatDoesNotFit) {
+    const LevelData level = MakeLevel({{{1, 1, 0.f, 0.f, {0, 1, 1}}, {2, 0, 0.f, 0.f, {1, 2, 2}}}, {{0, 0, 2}}});
+    SolverModel played(level, false);
+    ASSERT_TRUE(played.ApplyMove(SolverMove::Tap(1)));
+    SolverModel::Position position;
+    for (const SolverModel::TableTray& tray : played.TableTrays()) position.table.push_back({tray.id, tray.onTable, tray.colors});
+    position.docks = played.DockLists();
+    position.drawButtons = {played.DrawButtonShown(0)};
+    position.pile = played.Pile();
+    position.deckListLength = played.DeckListLength();
+    position.comboCounter = played.ComboCounter();
+    SolverModel resumed = SolverModel::AtPosition(level, false, position);
+    EXPECT_FALSE(resumed.IsOnTable(1));
+    EXPECT_TRUE(resumed.IsOpen(2));
+    EXPECT_EQ(resumed.DockLists(), played.DockLists());
+    EXPECT_EQ(resumed.LegalMoves(), played.LegalMoves());
+    ASSERT_TRUE(resumed.ApplyMove(SolverMove::Tap(2)));
+    EXPECT_TRUE(resumed.IsWon());
+
+    const struct {
+        const char* name;
+        void (*spoil)(SolverModel::Position&);
+    } misfits[] = {
+        {"a tray missing", [](SolverModel::Position& p) { p.table.pop_back(); }},
+        {"trays in another order", [](SolverModel::Position& p) { std::swap(p.table[0], p.table[1]); }},
+        {"a tray of two slots", [](SolverModel::Position& p) { p.table[1].colors.pop_back(); }},
+        {"a second dock", [](SolverModel::Position& p) { p.docks.push_back({}); p.drawButtons.push_back(false); }},
+        {"a dock of two slots", [](SolverModel::Position& p) { p.docks[0] = {1, 1}; }},
+        {"a deck tray of four slots", [](SolverModel::Position& p) { p.pile.push_back({101, {0, 1, 2, 3}}); }},
+        {"a negative counter", [](SolverModel::Position& p) { p.comboCounter = -1; }},
+    };
+    for (const auto& misfit : misfits) {
+        SolverModel::Position spoilt = position;
+        misfit.spoil(spoilt);
+        EXPECT_THROW(SolverModel::AtPosition(level, false, spoilt), std::invalid_argument) << misfit.name;
+    }
+}
