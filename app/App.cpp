@@ -168,7 +168,7 @@ int RunApp(const AppOptions& options) {
     MarkStartup("cakedock:pictures-painted");
     Scene scene = options.flatDemo ? FlatDemo::BuildFlatDemoScene() : BuildScene(sceneOptions);
     MarkStartup("cakedock:scene-built");
-    const Ref<Autoplay> autoplay = options.autoplay ? StartAutoplay(scene, options.count) : Ref<Autoplay>();
+    const Ref<Autoplay> autoplay = options.autoplay ? StartAutoplay(scene, options.count, options.hints) : Ref<Autoplay>();
     int status = backend->Run(scene, options);
     if (autoplay && status == 0) {
         status = autoplay->ExitStatus();

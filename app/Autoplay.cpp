@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <stdexcept>
 
@@ -16,6 +18,7 @@
 #include "TileView3D.h"
 #include "TutorialView.h"
 #include "UIManager.h"
+#include "app/HintView.h"
 #include "app/Scene.h"
 #include "platform/Application.h"
 #include "platform/BoxCollider.h"
@@ -410,7 +413,77 @@ void Autoplay::Update() {
                      std::to_string(static_cast<int>(kSettleCapSeconds)) + " s");
             return;
         }
+        case Phase::WaitingForHint: OnHint(); return;
         case Phase::Done: return;
+    }
+}
+
+namespace {
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void Autoplay::AskHint() {
+    const std::optional<Vec2> point = hint && hint->button ? PressPointOf(*hint->button) : std::nullopt;
+    if (!point) {
+        Fail("the HUD's hint button cannot be pressed");
+        return;
+    }
+    Input::InjectTap(*point);
+    ++hintTries;
+    hintAskedAt = WallSeconds();
+    waitFrames = 0;
+    phase = Phase::WaitingForHint;
+}
+
+void Autoplay::OnHint() {
+    ++waitFrames;
+    const std::string level = "level " + std::to_string(levelIndex);
+    if (!hint) {
+        Fail("the hint went away");
+        return;
+    }
+    switch (hint->CurrentPhase()) {
+        case HintView::Phase::Lit: {
+            const std::optional<SolverMove> move = hint->LitMove();
+            if (!move || !hint->light || !hint->light->gameObject().activeInHierarchy()) {
+                Fail(level + ": the hint claims a move but lights nothing");
+                return;
+            }
+            hintTries = 0;
+            CarryOut(*move);
+            return;
+        }
+        case HintView::Phase::NoLine:
+            Say(level + ": the hint says no winning line is left");
+            EndLevel(false);
+            return;
+        case HintView::Phase::NoHint:
+            if (hintTries < kHintTries) {
+                AskHint();
+                return;
+            }
+            Say(level + ": the hint found nothing " + std::to_string(kHintTries) + " times; playing on greedily");
+            hintTries = 0;
+            if (const std::optional<SolverMove> move = GreedyMove(*model)) {
+                CarryOut(*move);
+            } else {
+                Say(level + ": no move is left: no open tray fits a dock and no draw button shows");
+                EndLevel(false);
+            }
+            return;
+        case HintView::Phase::Waiting:
+        case HintView::Phase::Searching:
+            // The search runs on a thread of its own; a headless frame loop spinning meanwhile
+            // would only take its core from it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (WallSeconds() - hintAskedAt > kHintCapSeconds) Fail(level + ": the hint did not come within a minute");
+            return;
+        case HintView::Phase::Idle:
+            // The press reaches the button in the next frame or the one after.
+            if (waitFrames > 30) Fail(level + ": the hint button did not take the press");
+            return;
     }
 }
 
@@ -443,14 +516,18 @@ void Autoplay::BeginLevel() {
 
     const LevelData& record = catalogue->levelsData[static_cast<std::size_t>(levelIndex)];
     const bool withTutorial = controller->showingTutorial;
+    hintTries = 0;
     try {
-        const SolveResult result = Solve(record, withTutorial, limits);
-        if (result.Winnable()) {
-            plan = result.moves;
-            planned = true;
-        } else {
-            Say("level " + std::to_string(levelIndex) + ": the solver says " + ToString(result.verdict) +
-                "; playing on greedily");
+        // With hints the line comes one move at a time, from the hint button.
+        if (!useHints) {
+            const SolveResult result = Solve(record, withTutorial, limits);
+            if (result.Winnable()) {
+                plan = result.moves;
+                planned = true;
+            } else {
+                Say("level " + std::to_string(levelIndex) + ": the solver says " + ToString(result.verdict) +
+                    "; playing on greedily");
+            }
         }
         model.emplace(record, withTutorial);
     } catch (const std::invalid_argument& e) {
@@ -492,6 +569,15 @@ void Autoplay::OnSettled() {
 
 void Autoplay::PlayNextMove() {
     const std::string level = "level " + std::to_string(levelIndex);
+    if (useHints) {
+        if (moves >= kMoveCap) {
+            Say(level + ": still not over after " + std::to_string(kMoveCap) + " moves");
+            EndLevel(false);
+            return;
+        }
+        AskHint();
+        return;
+    }
     std::optional<SolverMove> move;
     if (planned && planStep < plan.size()) {
         move = plan[planStep++];
@@ -513,6 +599,12 @@ void Autoplay::PlayNextMove() {
         EndLevel(false);
         return;
     }
+    CarryOut(*move);
+}
+
+void Autoplay::CarryOut(const SolverMove& chosen) {
+    const std::string level = "level " + std::to_string(levelIndex);
+    const std::optional<SolverMove> move = chosen;
     try {
         model->ApplyMove(*move);
     } catch (const std::invalid_argument& e) {
@@ -605,12 +697,14 @@ void Autoplay::GoToNextLevel() {
     waitFrames = 0;
 }
 
-Ref<Autoplay> StartAutoplay(const Scene& scene, std::optional<int> count) {
+Ref<Autoplay> StartAutoplay(const Scene& scene, std::optional<int> count, bool hints) {
     GameObject* object = GameObject::Create("Autoplay");
     auto* autoplay = object->AddComponent<Autoplay>();
     autoplay->controller = scene.controller;
     autoplay->endScreen = scene.hud.gameOver;
     autoplay->nextLevelButton = scene.hud.nextButton;
     autoplay->count = count;
+    autoplay->hint = scene.hud.hint;
+    autoplay->useHints = hints;
     return Ref<Autoplay>(autoplay);
 }

@@ -14,6 +14,11 @@
 // simple greedy choice and reported as lost if it is. A lost level is retried by the game; autoplay
 // moves on to the next level with the HUD's next-level button instead.
 //
+// With hints (`--autoplay --hints`) autoplay follows no line of its own: before every move it
+// presses the HUD's hint button, waits for the hint, and presses what the hint lights, through the
+// same pointer input. A hint that finds nothing in its budget is asked again, a few times; a hint
+// that proves no line is left ends the level as lost.
+//
 // The run plays `count` levels from the one the game starts at, following the game from one level
 // to the next (after the catalogue's last level the game goes on at level 0); without a count it
 // plays up to the catalogue's last level. When it is done it asks the application to quit.
@@ -35,6 +40,7 @@
 class Button;
 class GameManager;
 class GameOverView;
+class HintView;
 class Tile3DView;
 struct Scene;
 
@@ -115,6 +121,13 @@ public:
     Ref<GameManager> controller;
     Ref<GameOverView> endScreen;
     Ref<Button> nextLevelButton;
+    Ref<HintView> hint;
+    // Play what the hint button lights instead of the solver's own line.
+    bool useHints = false;
+    // A hint that found nothing is asked again this often before autoplay plays on greedily.
+    static constexpr int kHintTries = 3;
+    // Wall-clock seconds a hint may take before the run is called hung.
+    static constexpr double kHintCapSeconds = 60.0;
     // Levels to play; none means up to the catalogue's last level.
     std::optional<int> count;
     SolveLimits limits;
@@ -138,12 +151,16 @@ private:
         WaitingForLevel,  // until a new build of a level is done (Playing, or already over)
         Settling,         // after a move (or the level's start) until the game is quiet
         PressingEndButton,
+        WaitingForHint,  // the hint button pressed, until the hint shows
         Done,
     };
 
     void BeginLevel();
     void OnSettled();
     void PlayNextMove();
+    void AskHint();
+    void OnHint();
+    void CarryOut(const SolverMove& move);
     bool Press(const SolverMove& move);
     void EndLevel(bool won);
     void GoToNextLevel();
@@ -178,7 +195,10 @@ private:
     double settleStart = 0.0;
     double quietSince = 0.0;
     std::size_t lastTweens = 0;
+    int hintTries = 0;
+    double hintAskedAt = 0.0;  // wall clock, seconds
 };
 
 // Adds an Autoplay to the scene, wired to its controller, end screen and next-level button.
-Ref<Autoplay> StartAutoplay(const Scene& scene, std::optional<int> count);
+// With `hints`, it plays what the HUD's hint button lights.
+Ref<Autoplay> StartAutoplay(const Scene& scene, std::optional<int> count, bool hints = false);

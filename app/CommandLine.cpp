@@ -100,8 +100,10 @@ std::string SetScreenshotScript(AppOptions& o, const std::string& value) {
         o.screenshotScript = ScreenshotScript::Burst;
     } else if (value == "win") {
         o.screenshotScript = ScreenshotScript::Win;
+    } else if (value == "hint") {
+        o.screenshotScript = ScreenshotScript::Hint;
     } else {
-        return "--screenshot-script takes burst or win, not " + Quote(value);
+        return "--screenshot-script takes burst, win or hint, not " + Quote(value);
     }
     return {};
 }
@@ -130,13 +132,19 @@ const std::vector<OptionInfo>& KnownOptions() {
          }},
         {"--count", "K", "with --autoplay: play K levels (default: up to the catalogue's last level)",
          [](AppOptions& o, const std::string& v) { return SetIntAtLeast(o.count, "--count", v, 1, "a number of levels, 1 or more"); }},
+        {"--hints", "", "with --autoplay: press the hint button before every move and play what it lights",
+         [](AppOptions& o, const std::string&) {
+             o.hints = true;
+             return std::string();
+         }},
         {"--screenshot", "FILE", "render offscreen, write a PNG to FILE and exit",
          [](AppOptions& o, const std::string& v) { return SetText(o.screenshotFile, "--screenshot", v); }},
         {"--at", "S", "with --screenshot: take it S seconds of game time after start-up (default: once the first "
                       "level is built)",
          [](AppOptions& o, const std::string& v) { return SetSeconds(o.screenshotAt, "--at", v, true); }},
         {"--screenshot-script", "NAME", "with --screenshot: play to a moment first: burst (a tray that matches, shot "
-                                        "mid-burst) or win (a forced win, shot on the end screen)",
+                                        "mid-burst), win (a forced win, shot on the end screen) or hint (the hint "
+                                        "button pressed, shot once the hint shows)",
          [](AppOptions& o, const std::string& v) { return SetScreenshotScript(o, v); }},
         {"--flat-demo", "", "show the flat board on the canvas and run one scripted exchange",
          [](AppOptions& o, const std::string&) {
@@ -187,6 +195,7 @@ ParseResult Fail(std::string error) {
 // Options that only mean something beside another, and pairs that cannot run together.
 std::string CheckCombinations(const AppOptions& o) {
     if (o.count && !o.autoplay) return "--count needs --autoplay";
+    if (o.hints && !o.autoplay) return "--hints needs --autoplay";
     if (o.screenshotAt && !o.screenshotFile) return "--at needs --screenshot";
     if (o.screenshotScript != ScreenshotScript::None) {
         if (!o.screenshotFile) return "--screenshot-script needs --screenshot";

@@ -8,7 +8,8 @@
 
 // What --screenshot-script plays before the picture: a tap on a tray that matches, shot while
 // its cakes burst; or a forced win, shot once the end screen has opened and its unlock widget filled.
-enum class ScreenshotScript { None, Burst, Win };
+// Or the hint button pressed once the level is quiet, shot once the hint shows.
+enum class ScreenshotScript { None, Burst, Win, Hint };
 
 struct AppOptions {
     // --level N: start there instead of resuming from the stored progress.
@@ -25,6 +26,9 @@ struct AppOptions {
     bool autoplay = false;
     // --count K with --autoplay: play K levels; without it, up to the catalogue's last level.
     std::optional<int> count;
+    // --hints with --autoplay: before every move autoplay presses the hint button and plays what it
+    // lights, instead of following a line of its own.
+    bool hints = false;
     std::optional<std::string> screenshotFile;
     // --at S with --screenshot: seconds of game time after start-up.
     std::optional<float> screenshotAt;

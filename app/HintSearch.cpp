@@ -1,6 +1,7 @@
 #include "app/HintSearch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -19,7 +20,9 @@ struct HintSearch::Job {
     SolveResult result;
     std::thread thread;
 
-    void Run(const SolverModel& start, SolveLimits limits) {
+    void Run(const SolverModel& start, SolveLimits limits, const std::atomic<bool>* hold) {
+        using namespace std::chrono_literals;
+        while (hold != nullptr && hold->load() && !stop.load()) std::this_thread::sleep_for(1ms);
         limits.stop = &stop;
         try {
             result = Solve(start, limits);
@@ -48,11 +51,11 @@ void HintSearch::Start(SolverModel start, SolveLimits limits) {
     current = std::make_unique<Job>();
 #if CAKEDOCK_HINT_INLINE
     limits.maxTime = std::min<std::chrono::nanoseconds>(limits.maxTime, kInlineTimeCap);
-    current->Run(start, limits);
+    current->Run(start, limits, nullptr);
 #else
     Job* job = current.get();
     // The thread owns its model; the job outlives the thread (it is joined before it is freed).
-    job->thread = std::thread([job, model = std::move(start), limits] { job->Run(model, limits); });
+    job->thread = std::thread([job, model = std::move(start), limits, held = hold] { job->Run(model, limits, held.get()); });
 #endif
 }
 

@@ -11,6 +11,7 @@
 //
 // Where the platform has no threads (the page built without them), the search runs at once inside
 // Start with its time cut to a few frames, and Poll answers it next.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -40,11 +41,15 @@ public:
     std::optional<SolveResult> Poll();
     // Threads not joined yet, cancelled ones included.
     std::size_t Threads() const;
+    // While held, a search started waits before it begins (a stop still ends it): tests use it to
+    // have a verdict arrive after the board has changed. Not with the inline search.
+    void Hold(bool held) { hold->store(held); }
 
 private:
     struct Job;
     void Reap();
 
+    std::shared_ptr<std::atomic<bool>> hold = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<Job> current;
     std::vector<std::unique_ptr<Job>> stopping;
 };

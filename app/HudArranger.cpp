@@ -32,6 +32,7 @@ void HudArranger::Arrange(Vec2 canvasSize, SafeInsets insets) {
     Place(nextButton, p.nextButton);
     Place(pauseButton, p.pauseButton);
     Place(settingsButton, p.settingsButton);
+    Place(hintButton, p.hintButton);
     Place(comboRow, p.comboRow);
     Place(platesRow, p.platesRow);
     Place(tutorialCaption, p.tutorialCaption);

@@ -20,6 +20,7 @@ public:
     Ref<RectTransform> nextButton;
     Ref<RectTransform> pauseButton;
     Ref<RectTransform> settingsButton;
+    Ref<RectTransform> hintButton;
     Ref<RectTransform> comboRow;
     Ref<RectTransform> platesRow;
     Ref<RectTransform> tutorialCaption;

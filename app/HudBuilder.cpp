@@ -10,6 +10,7 @@
 #include "UIManager.h"
 #include "Views/EndScreenUnlockView.h"
 #include "app/CanvasTemplates.h"
+#include "app/HintView.h"
 #include "app/HudArranger.h"
 #include "app/PausePanel.h"
 #include "app/SettingsPanel.h"
@@ -285,8 +286,16 @@ Hud BuildHud(Transform& canvasRoot, bool showFps) {
     hud.boardLayer = &Layer("Board", canvasRoot)->transform();
     auto* arranger = canvasRoot.gameObject().AddComponent<HudArranger>();
     BuildHudLayer(hud, canvasRoot, *arranger);
+    HintView* hint = BuildHintButtonAndLayer(hud.ui->transform(), canvasRoot);
+    hint->ui = hud.ui;
+    hud.hint = hint;
+    hud.hintButton = hint->button;
+    arranger->hintButton = hint->button->gameObject().rectTransform();
+    // Under the floating texts, as the HUD's other buttons.
+    if (hud.ui->dynamicHolder) hint->button->transform().SetSiblingIndex(hud.ui->dynamicHolder->GetSiblingIndex());
     BuildTutorialLayer(hud, canvasRoot, *arranger);
     BuildEndScreen(hud, canvasRoot);
+    BuildHintPanel(*hint, canvasRoot);
     BuildPanels(hud, canvasRoot);
     // A window resized while the game is paused still gets its HUD laid out again.
     arranger->SetUpdatesWhilePaused(true);

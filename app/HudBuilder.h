@@ -17,6 +17,7 @@ class ComboCollectionView;
 class EndScreenUnlockView;
 class FPSCounter2;
 class GameOverView;
+class HintView;
 class HudArranger;
 class Image;
 class PausePanel;
@@ -37,6 +38,9 @@ struct Hud {
     // In the top bar beside the level buttons; their panels lie over everything else.
     Ref<Button> pauseButton;
     Ref<Button> settingsButton;
+    // Left of the pause button: the proven hint (HintView), its light, note and panel.
+    Ref<Button> hintButton;
+    Ref<HintView> hint;
     Ref<PausePanel> pausePanel;
     Ref<SettingsPanel> settingsPanel;
     Ref<TutorialView> tutorial;

@@ -30,11 +30,12 @@ HudPlaces HudPlacesFor(Vec2 canvasSize, SafeInsets insets) {
     p.previousButton = p.restartButton - Vec2(kButtonPitch, 0.f);
     p.settingsButton = p.previousButton - Vec2(kButtonPitch + kButtonGroupGap, 0.f);
     p.pauseButton = p.settingsButton - Vec2(kButtonPitch, 0.f);
+    p.hintButton = p.pauseButton - Vec2(kButtonPitch, 0.f);
     const float rowY = bottom + kEdgeMargin + kRowSize.y * 0.5f;
     p.comboRow = {columnMiddle - (kRowSize.x + kRowGap) * 0.5f, rowY};
     p.platesRow = {columnMiddle + (kRowSize.x + kRowGap) * 0.5f, rowY};
     p.tutorialCaption = {columnMiddle, top - kTopBarHeight - kTutorialBandHeight * 0.5f};
-    p.fpsCounter = {p.caption.x + (kCaptionSize.x + kFpsCounterSize.x) * 0.5f + kEdgeMargin, barY};
+    p.fpsCounter = {p.caption.x + (kCaptionSize.x + kFpsCounterSize.x) * 0.5f + kFpsCounterGap, barY};
     return p;
 }
 

@@ -40,7 +40,8 @@ inline constexpr float kBottomAreaHeight = 184.f;
 // the column and leave the sides to the board.
 inline constexpr float kColumnWidth = 1080.f;
 
-inline constexpr Vec2 kCaptionSize{250.f, 150.f};
+// Room for "LEVEL" over a number of three digits.
+inline constexpr Vec2 kCaptionSize{200.f, 150.f};
 inline constexpr float kButtonSize = 104.f;
 inline constexpr float kButtonPitch = 120.f;
 // Between the level buttons and the pause and settings buttons.
@@ -48,8 +49,9 @@ inline constexpr float kButtonGroupGap = 20.f;
 inline constexpr Vec2 kRowSize{480.f, 160.f};
 inline constexpr float kRowGap = 40.f;
 inline constexpr Vec2 kTutorialPanelSize{1040.f, 190.f};
-// Narrow, so the bar keeps room between it and the level buttons for more buttons.
-inline constexpr Vec2 kFpsCounterSize{140.f, 56.f};
+// Narrow, so the bar keeps room between it and the hint button; "60.00" fits.
+inline constexpr Vec2 kFpsCounterSize{110.f, 56.f};
+inline constexpr float kFpsCounterGap = 8.f;
 }  // namespace HudLayout
 
 HudFrame HudFrameFor(Vec2 canvasSize, bool tutorialShown, SafeInsets insets = {});
@@ -63,6 +65,8 @@ struct HudPlaces {
     // Left of the level buttons, a little apart from them.
     Vec2 pauseButton;
     Vec2 settingsButton;
+    // Left of the pause button.
+    Vec2 hintButton;
     Vec2 comboRow;
     Vec2 platesRow;
     Vec2 tutorialCaption;

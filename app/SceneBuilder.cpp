@@ -13,6 +13,7 @@
 #include "app/CakeTemplates.h"
 #include "app/DockTemplate.h"
 #include "app/GameSettings.h"
+#include "app/HintView.h"
 #include "app/MuteKey.h"
 #include "app/CanvasTemplates.h"
 #include "app/Palette.h"
@@ -161,6 +162,7 @@ void BuildController(Scene& scene, const SceneOptions& options) {
     controller->_handTexture = scene.hud.tutorialHandImage;
     controller->levelIndex = options.levelIndex;
     scene.controller = controller;
+    if (scene.hud.hint) scene.hud.hint->controller = controller;
 }
 
 // After the controller, so that on a resize its fit by the screen's aspect comes first and the

@@ -9,15 +9,20 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "Dock3DView.h"
 #include "GameManager.h"
 #include "ModelManager.h"
 #include "TileView3D.h"
+#include "app/Autoplay.h"
+#include "app/HintView.h"
 #include "app/Scene.h"
 #include "app/SceneLighting.h"
 #include "platform/Camera.h"
@@ -205,8 +210,39 @@ public:
         return StepFor(kEndScreenDelay);
     }
 
+    // The hint button pressed once the level is quiet, the picture once the hint shows (a lit
+    // move, the panel that says no line is left, or the note that none was found).
+    bool ToHint() {
+        if (!UntilPlaying("the first level was not built") || !UntilQuiet()) return false;
+        HintView* hint = scene.hud.hint.Get();
+        const std::optional<Vec2> point = hint && hint->button ? PressPointOf(*hint->button) : std::nullopt;
+        if (!point) {
+            error = "the hint button cannot be pressed";
+            return false;
+        }
+        Input::InjectTap(*point);
+        const auto thinking = [hint] {
+            const HintView::Phase phase = hint->CurrentPhase();
+            return phase == HintView::Phase::Idle || phase == HintView::Phase::Waiting ||
+                   phase == HintView::Phase::Searching;
+        };
+        if (!StepFor(0.1f)) return false;
+        if (!StepUntil(
+                [&] {
+                    // The search runs on its own thread: game time waits for it.
+                    if (hint->CurrentPhase() == HintView::Phase::Searching)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return !thinking();
+                },
+                kPatience, "the hint did not show"))
+            return false;
+        return StepFor(0.3f);
+    }
+
     bool ToMoment(const AppOptions& options) {
         switch (options.screenshotScript) {
+            case ScreenshotScript::Hint:
+                return ToHint();
             case ScreenshotScript::Burst:
                 return ToBurst();
             case ScreenshotScript::Win:

@@ -691,6 +691,11 @@ bool GameManager::CanDrawNow() const {
     return state == GameState::Playing && !trayFlyingToDock && currDeckView && currDeckView->PileCount() > 0;
 }
 
+bool GameManager::Settled() const {
+    return state == GameState::Playing && !trayFlyingToDock && awardsOnTheWay == 0 &&
+           (!currDeckView || currDeckView->PileBuilt());
+}
+
 Tile3DView* GameManager::GetDeckTop() { return currDeckView ? currDeckView->GetTopDeckTile() : nullptr; }
 
 void GameManager::ShowHideDrawCardButton(bool show) {

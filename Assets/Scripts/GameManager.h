@@ -108,6 +108,11 @@ public:
     void HideTutorialTap();
     void HighLightTraysTutorial(bool showHighlight);
 
+    // The moment a player who waits for every animation sees: Playing, no tray flying into a dock,
+    // no award on its way to the deck, the deck's pile made. The board then is all there is to know
+    // about the game (a hint reads it at such a moment).
+    bool Settled() const;
+
     // The number of level builds so far; callbacks of an earlier build compare it and do nothing.
     int BuildCount() const { return buildCount; }
     // Trays that cleared plates have earned and that are still on their way to the deck.

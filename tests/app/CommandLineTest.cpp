@@ -35,6 +35,9 @@ TEST(CommandLine, GoodArgumentsSetTheirOptions) {
         {{"--headless", "--seconds", "2.5"},
          [](const AppOptions& o) { return o.headless && o.seconds == 2.5f; }, "headless for a while"},
         {{"--autoplay", "--count", "3"}, [](const AppOptions& o) { return o.autoplay && o.count == 3; }, "autoplay count"},
+        {{"--autoplay", "--hints"}, [](const AppOptions& o) { return o.autoplay && o.hints; }, "autoplay by the hints"},
+        {{"--screenshot", "a.png", "--screenshot-script", "hint"},
+         [](const AppOptions& o) { return o.screenshotScript == ScreenshotScript::Hint; }, "screenshot of a hint"},
         {{"--screenshot", "a.png", "--at", "0"},
          [](const AppOptions& o) { return o.screenshotFile == "a.png" && o.screenshotAt == 0.f; }, "screenshot at 0"},
         {{"--screenshot", "a.png"},
@@ -91,7 +94,8 @@ TEST(CommandLine, BadArgumentsGiveOneMessageNamingTheProblem) {
         {{"--count", "2"}, "--count needs --autoplay"},
         {{"--at", "3"}, "--at needs --screenshot"},
         {{"--screenshot", "a.png", "--headless"}, "drop --headless"},
-        {{"--screenshot", "a.png", "--screenshot-script", "lose"}, "--screenshot-script takes burst or win, not 'lose'"},
+        {{"--screenshot", "a.png", "--screenshot-script", "lose"}, "--screenshot-script takes burst, win or hint, not 'lose'"},
+        {{"--hints"}, "--hints needs --autoplay"},
         {{"--screenshot-script", "burst"}, "--screenshot-script needs --screenshot"},
         {{"--screenshot", "a.png", "--screenshot-script", "win", "--at", "2"}, "drop --at"},
         {{"--screenshot", "a.png", "--screenshot-script", "burst", "--flat-demo"}, "cannot run with --flat-demo"},
@@ -110,7 +114,7 @@ TEST(CommandLine, BadArgumentsGiveOneMessageNamingTheProblem) {
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--level N", "--levels DIR", "--data-dir DIR", "--size WxH", "--headless", "--seconds S",
-                               "--autoplay", "--count K", "--screenshot FILE", "--at S",
+                               "--autoplay", "--count K", "--hints", "--screenshot FILE", "--at S",
                                "--screenshot-script NAME", "--flat-demo",
                                "--analytics-log FILE", "--mute", "--fps", "--verbose", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
