@@ -65,12 +65,14 @@ HintView::Board HintView::BoardNow() const {
     now.build = controller->BuildCount();
     now.addedTiles = controller->addedTilesInLevel;
     now.deckTiles = controller->CurrLevelData().deckTiles.size();
+    now.tableTrays = controller->TileViewsDict().Size();
     return now;
 }
 
 bool HintView::BoardChanged() const {
-    // Every play and draw leaves Playing at once, in the frame of the press.
-    return !controller || controller->currentState() != GameState::Playing || BoardNow() != board;
+    // A play takes a tray off the table, a draw one off the deck list, an award adds one; anything
+    // still moving means a move is under way.
+    return !controller || !controller->Settled() || BoardNow() != board;
 }
 
 void HintView::Press() {
@@ -108,6 +110,8 @@ void HintView::StartSearch() {
 
 void HintView::Update() {
     phaseTime += Time::deltaTime();
+    // Searches told to stop are joined here once they have ended.
+    if (phase != Phase::Searching) search.Poll();
     switch (phase) {
         case Phase::Idle: break;
         case Phase::Waiting:

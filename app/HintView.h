@@ -84,6 +84,9 @@ private:
         int build = -1;
         int addedTiles = 0;
         std::size_t deckTiles = 0;
+        // A tray that flies whole into an empty dock completes its play in the frame of the tap:
+        // the count of trays on the table tells that it was played.
+        std::size_t tableTrays = 0;
         bool operator==(const Board&) const = default;
     };
     Board BoardNow() const;
