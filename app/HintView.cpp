@@ -226,7 +226,13 @@ void HintView::ShowNote(const std::string& text) {
     phase = Phase::NoHint;
     phaseTime = 0.f;
     if (noteText) noteText->text = text;
-    if (note) note->SetActive(true);
+    if (!note) return;
+    // Just under the top bar, where the hint button the player pressed is.
+    if (const Canvas* canvas = Canvas::Of(transform()); canvas && note->rectTransform()) {
+        const HudFrame frame = HudFrameFor(canvas->size(), false, CanvasInsets(canvas->scaleFactor()));
+        note->rectTransform()->SetAnchoredPosition({0.f, frame.topBar.min.y - kNoteSize.y * 0.5f - 24.f});
+    }
+    note->SetActive(true);
 }
 
 void HintView::Drop() {
@@ -287,7 +293,7 @@ HintView* BuildHintButtonAndLayer(Transform& hudLayer, Transform& canvasRoot) {
 
 void BuildHintPanel(HintView& view, Transform& canvasRoot) {
     const PanelKit::Modal modal = PanelKit::BuildModal("HintPanel", canvasRoot, kPanelSize, HintView::kNoLineTitle);
-    AddText(UIChild("Body", modal.card, {0.f, 120.f}, {kPanelSize.x - 100.f, 220.f}), HintView::kNoLineBody, 46,
+    AddText(UIChild("Body", modal.card, {0.f, 110.f}, {kPanelSize.x - 80.f, 230.f}), HintView::kNoLineBody, 48,
             PanelKit::kInk);
     view.restartButton =
         PanelKit::TextButton("Restart", *modal.card, {0.f, -100.f}, kPanelButtonSize, "RESTART", PanelKit::kOrange);

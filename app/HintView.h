@@ -43,7 +43,7 @@ public:
     };
 
     static constexpr const char* kNoLineTitle = "NO WINNING LINE";
-    static constexpr const char* kNoLineBody = "No moves from here can clear the table.\nStart the level again?";
+    static constexpr const char* kNoLineBody = "From here, no moves\ncan clear the table.\nStart the level again?";
     static constexpr const char* kNoHintNote = "No hint found this time";
     // How long the note stays.
     static constexpr float kNoteSeconds = 2.5f;
