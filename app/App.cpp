@@ -157,6 +157,11 @@ int RunApp(const AppOptions& options) {
     sceneOptions.levelIndex = options.level.value_or(-1);
     sceneOptions.showFps = options.fps;
     sceneOptions.mute = options.mute;
+#ifdef __EMSCRIPTEN__
+    // The page synthesises its sounds in a quiet frame once the level shows, or at the first touch
+    // (WebRunner): a shorter start-up.
+    sceneOptions.synthesiseSoundsLater = true;
+#endif
     if (pictures.valid()) {
         pictures.get();
 #if defined(__GLIBC__)

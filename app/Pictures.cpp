@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "app/Painter.h"
 #include "platform/SpriteShapes.h"
@@ -52,6 +54,13 @@ void PaintTopping(Painter& p, const CakeStyle& style, Vec2 at, float s) {
             p.Fill(Painter::Circle(at + Vec2(s * 0.4f, -s * 0.25f), s * 0.4f), shade);
             break;
     }
+}
+
+// The same, made on first use and painted later (PaintLater): the end screen's.
+template <std::shared_ptr<const Sprite> (*Paint)()>
+const std::shared_ptr<const Sprite>& Later(int width, int height, const char* name) {
+    static const std::shared_ptr<const Sprite> picture = Pictures::PaintLater(width, height, name, [] { return Paint(); });
+    return picture;
 }
 
 // Each picture is painted on its first use and kept for the rest of the run.
@@ -222,6 +231,48 @@ std::shared_ptr<const Sprite> PaintEndCard() { return SpriteShapes::RoundedRect(
 
 namespace Pictures {
 
+namespace {
+
+// The pictures made to be painted later; the list forgets those that died.
+std::mutex deferredLock;
+std::vector<std::weak_ptr<const Sprite>>& Deferred() {
+    static std::vector<std::weak_ptr<const Sprite>> pictures;
+    return pictures;
+}
+
+// The next picture of the list still waiting for its painting, taken off the list.
+std::shared_ptr<const Sprite> NextUnpainted() {
+    const std::lock_guard<std::mutex> hold(deferredLock);
+    std::vector<std::weak_ptr<const Sprite>>& list = Deferred();
+    while (!list.empty()) {
+        std::shared_ptr<const Sprite> next = list.back().lock();
+        list.pop_back();
+        if (next && !next->Painted()) return next;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> PaintLater(int width, int height, std::string name, Sprite::Painting paint) {
+    auto sprite = std::make_shared<Sprite>(width, height, std::move(name), std::move(paint));
+    const std::lock_guard<std::mutex> hold(deferredLock);
+    Deferred().push_back(sprite);
+    return sprite;
+}
+
+void PaintDeferred() {
+    while (PaintNextDeferred()) {
+    }
+}
+
+bool PaintNextDeferred() {
+    const std::shared_ptr<const Sprite> next = NextUnpainted();
+    if (!next) return false;
+    next->Pixels();
+    return true;
+}
+
 void PaintAll() {
     Disc();
     FlashCircle();
@@ -256,8 +307,8 @@ std::shared_ptr<const Sprite> EmptySlot() { return Once<PaintEmptySlot>(); }
 std::shared_ptr<const Sprite> ArrowRight() { return Once<PaintArrowRight>(); }
 std::shared_ptr<const Sprite> ArrowLeft() { return Once<PaintArrowLeft>(); }
 std::shared_ptr<const Sprite> CircularArrow() { return Once<PaintCircularArrow>(); }
-std::shared_ptr<const Sprite> ContinueButton() { return Once<PaintContinueButton>(); }
-std::shared_ptr<const Sprite> TryAgainButton() { return Once<PaintTryAgainButton>(); }
+std::shared_ptr<const Sprite> ContinueButton() { return Later<PaintContinueButton>(420, 150, "continue"); }
+std::shared_ptr<const Sprite> TryAgainButton() { return Later<PaintTryAgainButton>(420, 150, "try again"); }
 std::shared_ptr<const Sprite> PointingHand() { return Once<PaintPointingHand>(); }
 std::shared_ptr<const Sprite> TrayIcon() { return Once<PaintTrayIcon>(); }
 std::shared_ptr<const Sprite> PauseIcon() { return Once<PaintPauseIcon>(); }

@@ -2,7 +2,8 @@
 // Pictures: every sprite of the game, painted in code (the game ships no image files). A picture
 // is painted once per run, on its first use, and then shared by every object that shows it (a
 // picture never changes once shown). PaintAll paints them all: the scene calls it while it is
-// made, so no frame of play ever paints. Only WholeCake paints anew on each call.
+// made, so no frame of play ever paints; the end screen's pictures may be left to be painted later
+// (PaintLater). Only WholeCake paints anew on each call.
 #include <memory>
 
 #include "app/Palette.h"
@@ -10,8 +11,19 @@
 
 namespace Pictures {
 
-// Paints every shared picture that is not painted yet.
+// Paints every shared picture that is not painted yet, but for the end screen's (its buttons and
+// the unlock pictures), which are made to be painted later (PaintLater) and wait for their first
+// use or for PaintDeferred / PaintNextDeferred.
 void PaintAll();
+
+// A picture of `width` x `height` painted by `paint` only when it is first read or asked for here:
+// for one that does not show in a level's first frames. Kept in a list of such pictures.
+std::shared_ptr<Sprite> PaintLater(int width, int height, std::string name, Sprite::Painting paint);
+// Paints every picture made with PaintLater that is not painted yet (a window's start-up does, on
+// its second core); PaintNextDeferred paints one of them and says whether it did (the page does,
+// one a frame while the game is quiet).
+void PaintDeferred();
+bool PaintNextDeferred();
 
 // A white disc touching the picture's sides, tinted by its images: round buttons and badges.
 std::shared_ptr<const Sprite> Disc();

@@ -31,6 +31,9 @@ struct SceneOptions {
     int levelIndex = -1;
     bool showFps = false;
     bool mute = false;
+    // The sound bank starts silent and is synthesised when it is asked for (SoundBank::Hear): the
+    // web page's sound is silent until the player's first touch anyway.
+    bool synthesiseSoundsLater = false;
     // The fly-in of the table's trays: brisk, so a level is ready to play within a second or two.
     float animTime = 0.6f;
     float animDelayIncrement = 0.04f;

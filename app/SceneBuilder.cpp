@@ -66,7 +66,12 @@ void BuildCanvas(Scene& scene, const SceneOptions& options) {
 const std::vector<std::shared_ptr<Sprite>>& UnlockPictures() {
     static const std::vector<std::shared_ptr<Sprite>> pictures = [] {
         std::vector<std::shared_ptr<Sprite>> painted;
-        for (int color : CakeUnlocks::COLOURS) painted.push_back(Pictures::WholeCake(Palette::Style(color)));
+        // Shown first on an end screen: painted later (see Pictures::PaintLater).
+        for (int color : CakeUnlocks::COLOURS) {
+            const CakeStyle& style = Palette::Style(color);
+            painted.push_back(Pictures::PaintLater(256, 256, std::string(style.name) + " cake",
+                                                   [style] { return Pictures::WholeCake(style); }));
+        }
         return painted;
     }();
     return pictures;
@@ -93,7 +98,7 @@ void BuildModel(Scene& scene, const SceneOptions& options) {
 void BuildSounds(Scene& scene, const SceneOptions& options) {
     GameObject* object = GameObject::Create("Sounds");
     auto* sounds = object->AddComponent<SoundsManager>();
-    SoundBank::Wire(*sounds, object->transform());
+    SoundBank::Wire(*sounds, object->transform(), options.synthesiseSoundsLater);
     if (options.mute) sounds->MuteAll(true);
     scene.sounds = sounds;
 }
@@ -187,6 +192,11 @@ void BuildFramer(Scene& scene) {
 void PaintScenePictures() {
     Pictures::PaintAll();
     UnlockPictures();
+#ifndef __EMSCRIPTEN__
+    // A window's start-up paints these too, on its second core while the window opens; the page
+    // leaves them to its quiet frames once the level shows (WebRunner), for an earlier first frame.
+    Pictures::PaintDeferred();
+#endif
 }
 
 Scene BuildScene(const SceneOptions& options) {

@@ -154,26 +154,40 @@ const Clips& Silent() {
     return clips;
 }
 
-void Wire(SoundsManager& manager, Transform& channelsParent) {
+namespace {
+
+// The manager's clip fields, in the order of ClipsOf's.
+std::vector<std::shared_ptr<AudioClip>*> FieldsOf(SoundsManager& m) {
+    std::vector<std::shared_ptr<AudioClip>*> fields = {
+        &m._menuLoop,        &m._gameLoop,      &m._tileFlyUp,          &m._tileFlyUpShort,
+        &m._tileHitCounter,  &m._tileCoverOpens, &m._matchComplete,     &m._levelComplete,
+        &m._levelFail,       &m._collectionComplete, &m._plateCollected, &m._newCakeUnlocked,
+        &m._tapRefused};
+    for (std::shared_ptr<AudioClip>& note : m._collectionSounds) fields.push_back(&note);
+    return fields;
+}
+
+std::vector<std::shared_ptr<AudioClip>> ClipsOf(const Clips& c) {
+    std::vector<std::shared_ptr<AudioClip>> clips = {
+        c.menuLoop,       c.gameLoop,       c.tileFlyUp,     c.tileFlyUpShort,    c.tileHitCounter,
+        c.tileCoverOpens, c.matchComplete,  c.levelComplete, c.levelFail,         c.collectionComplete,
+        c.plateCollected, c.newCakeUnlocked, c.tapRefused};
+    clips.insert(clips.end(), c.collectionSounds.begin(), c.collectionSounds.end());
+    return clips;
+}
+
+}  // namespace
+
+void Wire(SoundsManager& manager, Transform& channelsParent, bool synthesiseLater) {
     // Nothing is heard through the headless device (no window, or no sound card), which only times
     // the clips: silent clips of the same names and lengths spare the start-up their synthesis.
     const AudioDevice* device = AudioDevice::Current();
-    const bool heard = device != nullptr && dynamic_cast<const HeadlessAudioDevice*>(device) == nullptr;
+    const bool heard = !synthesiseLater && device != nullptr && dynamic_cast<const HeadlessAudioDevice*>(device) == nullptr;
     const Clips& c = heard ? All() : Silent();
-    manager._menuLoop = c.menuLoop;
-    manager._gameLoop = c.gameLoop;
-    manager._tileFlyUp = c.tileFlyUp;
-    manager._tileFlyUpShort = c.tileFlyUpShort;
-    manager._tileHitCounter = c.tileHitCounter;
-    manager._tileCoverOpens = c.tileCoverOpens;
-    manager._matchComplete = c.matchComplete;
-    manager._levelComplete = c.levelComplete;
-    manager._levelFail = c.levelFail;
-    manager._collectionComplete = c.collectionComplete;
-    manager._plateCollected = c.plateCollected;
-    manager._newCakeUnlocked = c.newCakeUnlocked;
-    manager._tapRefused = c.tapRefused;
     manager._collectionSounds = c.collectionSounds;
+    const std::vector<std::shared_ptr<AudioClip>> clips = ClipsOf(c);
+    const std::vector<std::shared_ptr<AudioClip>*> fields = FieldsOf(manager);
+    for (std::size_t i = 0; i < fields.size() && i < clips.size(); ++i) *fields[i] = clips[i];
     manager._SFX_Source1 = Channel("SFX1", channelsParent);
     manager._SFX_Source2 = Channel("SFX2", channelsParent);
     manager._SFX_Source3 = Channel("SFX3", channelsParent);
@@ -181,6 +195,23 @@ void Wire(SoundsManager& manager, Transform& channelsParent) {
     manager._SFX_Source5 = Channel("SFX5", channelsParent);
     manager._ambianceLoop = Channel("GameMusic", channelsParent);
     manager._menuSourceLoop = Channel("MenuMusic", channelsParent);
+}
+
+void Hear(SoundsManager& manager) {
+    const std::vector<std::shared_ptr<AudioClip>> silent = ClipsOf(Silent());
+    const std::vector<std::shared_ptr<AudioClip>> heard = ClipsOf(All());
+    const auto swap = [&](auto& clip) {
+        for (std::size_t i = 0; i < silent.size() && i < heard.size(); ++i)
+            if (clip && clip.get() == silent[i].get()) {
+                clip = heard[i];
+                return;
+            }
+    };
+    for (std::shared_ptr<AudioClip>* field : FieldsOf(manager)) swap(*field);
+    for (const Ref<AudioSource>* channel : {&manager._SFX_Source1, &manager._SFX_Source2, &manager._SFX_Source3,
+                                            &manager._SFX_Source4, &manager._SFX_Source5, &manager._ambianceLoop,
+                                            &manager._menuSourceLoop})
+        if (*channel) swap((*channel)->clip);
 }
 
 }  // namespace SoundBank

@@ -44,7 +44,13 @@ const Clips& Silent();
 
 // Sets every clip of the manager and makes its channels under `channelsParent`. When the
 // platform's sound device cannot be heard (the headless one, which only times the clips), the
-// manager gets the silent clips.
-void Wire(SoundsManager& manager, Transform& channelsParent);
+// manager gets the silent clips; so it does with `synthesiseLater` (the web page, whose sound is
+// silent until the player's first touch), and Hear gives it the heard ones then.
+void Wire(SoundsManager& manager, Transform& channelsParent, bool synthesiseLater = false);
+
+// Synthesises the clips (once per run) and puts them in place of the silent ones in the manager and
+// in each of its channels (a loop waiting to start on a device not open yet starts heard). Clips
+// that are not the silent ones stay as they are, so a second call does nothing.
+void Hear(SoundsManager& manager);
 
 }  // namespace SoundBank

@@ -18,6 +18,9 @@
 #include "TutorialView.h"
 #include "app/Autoplay.h"
 #include "app/Backend.h"
+#include "app/Pictures.h"
+#include "app/SoundBank.h"
+#include "SoundsManager.h"
 #include "app/Scene.h"
 #include "app/SceneLighting.h"
 #include "platform/BoxCollider.h"
@@ -39,6 +42,8 @@ using Json = nlohmann::json;
 
 // The page's in-memory folder that Settings writes and WebStorage mirrors.
 constexpr const char* kDataDir = "/data";
+// Game time with nothing moving before the page does the work start-up left for later.
+constexpr double kQuietBeforeLaterWork = 0.25;
 
 // What the loop and the probe need; it outlives RunApp's stack, which the main loop leaves behind.
 struct Page {
@@ -48,6 +53,8 @@ struct Page {
     bool checked = false;
     // The first frame drawn with a level on the table, in the page's clock (ms), for measurements.
     bool levelShown = false;
+    bool picturesPainted = false;
+    bool soundsMade = false;
     // Since when (game time) nothing is pending and no tween has started or ended.
     double quietSince = 0.0;
     std::size_t lastTweens = 0;
@@ -72,6 +79,13 @@ EM_JS(void, cakedock_mark_level_shown, (), {
 });
 // clang-format on
 
+// The sound bank synthesised and in the sound manager's hands (SoundBank::Hear), once.
+void HearSounds(Page& page) {
+    if (page.soundsMade) return;
+    page.soundsMade = true;
+    if (SoundsManager* sounds = page.scene.sounds.Get()) SoundBank::Hear(*sounds);
+}
+
 bool Busy(const GameManager& controller) {
     const GameState state = controller.currentState();
     return World::HasPendingWork() || (state != GameState::Playing && state != GameState::GameOver);
@@ -94,6 +108,16 @@ void EachFrame(Page& page) {
     if (!page.levelShown && controller->BuildCount() > 0 && state != GameState::Initing) {
         page.levelShown = true;
         cakedock_mark_level_shown();
+    }
+    // What start-up left for later, in the quiet frames once the level has shown: the end screen's
+    // pictures, one a frame (one still unpainted when it first shows paints then), then the sound
+    // bank in one go (unless the first touch asked for it before).
+    if (page.levelShown && Time::time() - page.quietSince > kQuietBeforeLaterWork) {
+        if (!page.picturesPainted) {
+            page.picturesPainted = !Pictures::PaintNextDeferred();
+        } else if (!page.soundsMade) {
+            HearSounds(page);
+        }
     }
 }
 
@@ -144,6 +168,7 @@ public:
         Page& page = ThePage();
         page.scene = scene;
         UseSceneLight(page.backend.renderer(), scene.light);
+        page.backend.OnSoundOpened([&page] { HearSounds(page); });
         page.backend.Run([&page] { EachFrame(page); });
     }
 };
@@ -161,6 +186,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
     out["frames"] = Time::frameCount();
     out["hidden"] = page.backend.Hidden();
     out["sound"] = page.backend.SoundOpen();
+    out["soundsMade"] = page.soundsMade;
+    out["picturesPainted"] = page.picturesPainted;
     out["contextLost"] = page.backend.ContextLost();
     out["contextRestores"] = page.backend.ContextRestores();
     out["stepMs"] = page.backend.LastStepMs();

@@ -18,7 +18,21 @@ Sprite::Sprite(int width, int height, std::string spriteName)
     pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0);
 }
 
+Sprite::Sprite(int width, int height, std::string spriteName, Painting paint) : Sprite(width, height, std::move(spriteName)) {
+    painting = std::move(paint);
+}
+
+void Sprite::PaintNow() const {
+    // Taken out first: the painting's own reads of this sprite see it painted.
+    const Painting paint = std::move(painting);
+    painting = nullptr;
+    const std::shared_ptr<const Sprite> painted = paint ? paint() : nullptr;
+    // A painting of another size (or none) leaves the picture transparent.
+    if (painted && painted->width() == w && painted->height() == h) pixels = painted->Pixels();
+}
+
 Color Sprite::GetPixel(int x, int y) const {
+    if (painting) PaintNow();
     assert(x >= 0 && x < w && y >= 0 && y < h && "Sprite::GetPixel: the pixel lies outside the picture");
     x = std::clamp(x, 0, w - 1);
     y = std::clamp(y, 0, h - 1);
@@ -27,6 +41,7 @@ Color Sprite::GetPixel(int x, int y) const {
 }
 
 void Sprite::SetPixel(int x, int y, Color c) {
+    if (painting) PaintNow();
     assert(x >= 0 && x < w && y >= 0 && y < h && "Sprite::SetPixel: the pixel lies outside the picture");
     if (x < 0 || x >= w || y < 0 || y >= h) return;
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
@@ -37,6 +52,7 @@ void Sprite::SetPixel(int x, int y, Color c) {
 }
 
 void Sprite::Fill(Color c) {
+    if (painting) PaintNow();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) SetPixel(x, y, c);
 }

@@ -4,6 +4,8 @@
 // renderers that show them; a sprite is not changed once it is shown. Backends cache what they
 // upload by id(), which no two sprites of a run share.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,22 @@ public:
 
     // A transparent picture; both sides must be at least 1.
     Sprite(int width, int height, std::string name = {});
+    // A picture painted only when its pixels are first read (Pixels, GetPixel, SetPixel, Fill), for
+    // one that may not show for a while (the end screen's): `paint` makes it, at this same size, and
+    // runs once. The first read must not race another one on another thread.
+    using Painting = std::function<std::shared_ptr<const Sprite>()>;
+    Sprite(int width, int height, std::string name, Painting paint);
+    // False while a picture made with a Painting has not been painted yet.
+    bool Painted() const { return !painting; }
 
     int width() const { return w; }
     int height() const { return h; }
     std::uint64_t id() const { return serial; }
     // width * height * 4 bytes, row by row from the bottom.
-    const std::vector<std::uint8_t>& Pixels() const { return pixels; }
+    const std::vector<std::uint8_t>& Pixels() const {
+        if (painting) PaintNow();
+        return pixels;
+    }
 
     // (x, y) must lie inside the picture.
     Color GetPixel(int x, int y) const;
@@ -30,8 +42,11 @@ public:
     void Fill(Color c);
 
 private:
+    void PaintNow() const;
+
     int w;
     int h;
     std::uint64_t serial;
-    std::vector<std::uint8_t> pixels;
+    mutable std::vector<std::uint8_t> pixels;
+    mutable Painting painting;
 };

@@ -100,6 +100,7 @@ struct WebBackend::Impl {
     // Opens the sound at the page's first touch, click or key (see OpenAlAudioDevice.h).
     void OpenSound();
     bool soundTried = false;
+    std::function<void()> soundOpened;
     Vec2 FromCss(double x, double y) const {
         const double sx = cssW > 0.0 ? drawableW / cssW : 1.0;
         const double sy = cssH > 0.0 ? drawableH / cssH : 1.0;
@@ -144,6 +145,7 @@ void WebBackend::Impl::OpenSound() {
     std::string why;
     if (audio->Open(why)) {
         audio->SetPaused(hidden);
+        if (soundOpened) soundOpened();
         return;
     }
     Log::Warning("no sound (" + why + "): the game runs silent");
@@ -308,6 +310,7 @@ const std::string& WebBackend::LastError() const { return impl->error; }
 bool WebBackend::Hidden() const { return impl->hidden; }
 bool WebBackend::ContextLost() const { return impl->contextLost; }
 int WebBackend::ContextRestores() const { return impl->restores; }
+void WebBackend::OnSoundOpened(std::function<void()> handler) { impl->soundOpened = std::move(handler); }
 bool WebBackend::SoundOpen() const { return impl->audio && impl->audio->IsOpen(); }
 float WebBackend::PixelRatio() const { return impl->ratio; }
 double WebBackend::LastStepMs() const { return impl->stepMs; }

@@ -59,8 +59,10 @@ public:
     // contexts came back and were filled again (Renderer::RecreateGpuResources).
     bool ContextLost() const;
     int ContextRestores() const;
-    // Whether the sound device is open (it opens at the page's first touch, click or key).
+    // Whether the sound device is open (it opens at the page's first touch, click or key), and what
+    // runs once it has opened (in that touch's event, before the next frame).
     bool SoundOpen() const;
+    void OnSoundOpened(std::function<void()> handler);
     // Drawable pixels per CSS pixel (the device ratio as capped).
     float PixelRatio() const;
     // What the last frame took on the main thread (the step and the GL calls; the GPU's own work

@@ -98,6 +98,33 @@ TEST_F(SoundBankWiring, TheManagerGetsEveryClipAndSevenChannels) {
     EXPECT_EQ(manager->PlayClip(manager->_levelComplete, 1.f, 1.f), nullptr);
 }
 
+// Wired to synthesise later, the manager starts with the silent clips; Hear gives it and the clip
+// each channel holds the heard ones, and leaves a clip of another bank alone.
+TEST_F(SoundBankWiring, HearPutsTheHeardClipsInPlaceOfTheSilentOnes) {
+    GameObject* object = GameObject::Create("Sounds");
+    auto* manager = object->AddComponent<SoundsManager>();
+    SoundBank::Wire(*manager, object->transform(), /*synthesiseLater=*/true);
+    const SoundBank::Clips& silent = SoundBank::Silent();
+    const SoundBank::Clips& heard = SoundBank::All();
+    EXPECT_EQ(manager->_gameLoop, silent.gameLoop);
+    manager->_ambianceLoop->clip = manager->_gameLoop;
+    manager->_SFX_Source1->clip = silent.collectionSounds.back();
+    const std::shared_ptr<AudioClip> own = AudioClip::Silent("own", 0.1f);
+    manager->_SFX_Source2->clip = own;
+
+    SoundBank::Hear(*manager);
+    EXPECT_EQ(manager->_gameLoop, heard.gameLoop);
+    EXPECT_EQ(manager->_tapRefused, heard.tapRefused);
+    EXPECT_EQ(manager->_matchComplete, heard.matchComplete);
+    EXPECT_EQ(manager->_collectionSounds, heard.collectionSounds);
+    EXPECT_EQ(manager->_ambianceLoop->clip, heard.gameLoop);
+    EXPECT_EQ(manager->_SFX_Source1->clip, heard.collectionSounds.back());
+    EXPECT_EQ(manager->_SFX_Source2->clip, own);
+    EXPECT_EQ(manager->_menuSourceLoop->clip, nullptr);
+    SoundBank::Hear(*manager);
+    EXPECT_EQ(manager->_gameLoop, heard.gameLoop);
+}
+
 TEST(SoundBank, SilentClipsTakeTheTimeOfTheRealOnes) {
     const SoundBank::Clips& real = SoundBank::All();
     const SoundBank::Clips& silent = SoundBank::Silent();

@@ -72,7 +72,10 @@ check("a touch at a tray's screen point plays it", async () => {
   const id = plan[0].tap;
   await playMove(plan[0]);
   await waitFor(page, `tray ${id} leaves the table`, (p) => !p.trays.some((t) => t.id === id), 20);
-  if (!(await page.evaluate(() => cakedock.probe().sound))) throw new Error("the first touch did not open the sound device");
+  const after = await page.evaluate(() => cakedock.probe());
+  if (!after.sound) throw new Error("the first touch did not open the sound device");
+  // The sounds it plays are the synthesised ones from then on (the page makes them late).
+  if (!after.soundsMade) throw new Error("the sound device opened with the silent clips still in place");
 });
 
 check("level 0 is won by touches alone", async () => {
@@ -176,6 +179,12 @@ check("a turn to landscape keeps every tray on screen", async () => {
   if (off.length) throw new Error("trays off screen: " + JSON.stringify(off));
   if (p.screen.width !== Math.round(PHONE_LANDSCAPE.width * p.screen.ratio))
     throw new Error(`the canvas is ${p.screen.width} pixels wide for ${PHONE_LANDSCAPE.width} CSS pixels at ${p.screen.ratio}x`);
+});
+
+check("what start-up leaves for later is done in the quiet frames of play", async () => {
+  // Since the reload: the end screen's pictures one a quiet frame, the sounds in a quiet frame or at
+  // the first touch, whichever came first.
+  await waitFor(page, "the end screen's pictures and the sounds made", (p) => p.picturesPainted && p.soundsMade, 30);
 });
 
 let passed = 0;
