@@ -5,6 +5,10 @@
 //
 //   - Per frame in steady play: the app's real scene on the largest shipped level, in play and at
 //     rest (the player thinking), and the first level, whose tutorial hints keep blinking.
+//   - Per frame of plays with drawing: the same scene drawn and presented every frame by the SDL
+//     backend (SDL's offscreen video driver, Mesa llvmpipe; sound on SDL's dummy device), trays
+//     played one after the other while the counters, the score and the floating texts change:
+//     the whole frame's allocations, and those of the draw phase alone.
 //   - Per frame of the tween engine alone, stepping 10,000 running tweens of several kinds.
 //   - Per tween started after warm-up (the engine's slots already there), for the kinds of call
 //     the game makes: a bare move, one with delay, ease and a small completion, one whose
@@ -16,10 +20,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "GameManager.h"
+#include "app/SceneLighting.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/Tweens.h"
@@ -27,6 +33,10 @@
 #include "support/AllocationCounter.h"
 #include "support/Catalogue.h"
 #include "support/GameSession.h"
+
+#ifdef CAKEDOCK_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
 
 namespace {
 
@@ -111,6 +121,107 @@ void PlaysLargestLevel(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(PlaysLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- Plays with drawing --------------------------------------------------------------------------
+//
+// The SDL backend on whatever video driver SDL_VIDEODRIVER names (./bench.sh sets "offscreen":
+// EGL and Mesa, no display), drawing and presenting every frame as the window does, with a sound
+// device (SDL's dummy one). Trays are played one after the other, each as soon as the table is at
+// rest again, while the counters, the score and the floating texts change; the first plays are a
+// warm-up (label pictures, the stocks' refills, the driver's programs), then every frame of the
+// next plays is counted, from each press until the game takes the next one, and a second of rest
+// after the last.
+
+#ifdef CAKEDOCK_HAVE_SDL
+void DrawnPlays(benchmark::State& state, int level, int warmUpPlays) {
+    if (level < 0) {
+        state.SkipWithError("the shipped levels cannot be read");
+        return;
+    }
+    constexpr int kCountedPlays = 10;
+    std::uint64_t allocations = 0;
+    std::uint64_t drawAllocations = 0;
+    std::uint64_t frames = 0;
+    int plays = 0;
+    for (auto _ : state) {
+        SdlBackend backend;
+        SdlOptions options;
+        options.width = 540;
+        options.height = 960;
+        options.resizable = false;
+        options.highDpi = false;
+        options.vsync = false;
+        if (!backend.Init(options)) {
+            state.SkipWithError(("no window: " + backend.LastError()).c_str());
+            return;
+        }
+        GameSession session(level, [&backend] { backend.Reinstall(); });
+        UseSceneLight(backend, session.scene.light);
+        if (!session.Ok() || !session.RunUntilPlaying()) {
+            state.SkipWithError("the level never came into play");
+            return;
+        }
+        // One play: a press, then frames until the game takes the next one. False when no tray
+        // can be played. The bench's own search for a tray to play is not the game's: its
+        // allocations are left out.
+        std::uint64_t benchOwn = 0;
+        auto play = [&session, &benchOwn](std::uint64_t& stepped) {
+            const int traces = AllocationCounter::TracesLeft();
+            AllocationCounter::TraceNext(0);
+            const AllocationScope search;
+            const int tray = session.PlayableTray();
+            benchOwn += search.Count();
+            AllocationCounter::TraceNext(traces);
+            if (tray < 0) return false;
+            session.PressTray(tray);
+            session.Step();
+            ++stepped;
+            for (int i = 0; i < 3600 && !session.Playing(); ++i, ++stepped) session.Step();
+            return session.Playing();
+        };
+        std::uint64_t warmUpFrames = 0;
+        for (int i = 0; i < warmUpPlays && play(warmUpFrames); ++i) {
+        }
+        benchOwn = 0;
+        const std::function<void()> draw = World::DrawPhase();
+        World::SetDrawPhase([&] {
+            const AllocationScope inDraw;
+            draw();
+            drawAllocations += inDraw.Count();
+        });
+        AllocationCounter::TraceNext(TraceCount());
+        const AllocationScope counted;
+        for (; plays < kCountedPlays && play(frames); ++plays) {
+        }
+        for (int i = 0; i < 60; ++i, ++frames) session.Step();
+        allocations += counted.Count() - benchOwn;
+        AllocationCounter::TraceNext(0);
+        World::SetDrawPhase(draw);
+    }
+    if (plays == 0) {
+        state.SkipWithError("no tray could be played after the warm-up");
+        return;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["draw_allocs_per_frame"] = static_cast<double>(drawAllocations) / static_cast<double>(frames);
+    state.counters["plays"] = plays;
+    state.counters["frames"] = static_cast<double>(frames);
+}
+#else
+void DrawnPlays(benchmark::State& state, int, int) {
+    state.SkipWithError("this build has no SDL backend (SDL2, SDL2_mixer, SDL2_ttf or libepoxy missing)");
+}
+#endif
+
+void DrawnPlaysLargestLevel(benchmark::State& state) {
+    DrawnPlays(state, Catalogue::LargestLevel(), 3);
+}
+BENCHMARK(DrawnPlaysLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void DrawnPlaysFirstLevel(benchmark::State& state) {
+    DrawnPlays(state, 0, 1);
+}
+BENCHMARK(DrawnPlaysFirstLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The tween engine alone ---------------------------------------------------------------------
 

@@ -70,17 +70,18 @@ std::optional<Token> ParseTag(std::string_view raw) {
     return std::nullopt;
 }
 
-std::vector<Token> Tokenize(std::string_view s) {
-    std::vector<Token> tokens;
+// Calls `emit` with each token of the text in order, without storing them.
+template <class Emit>
+void Tokenize(std::string_view s, Emit&& emit) {
     std::size_t i = 0;
     std::size_t textStart = 0;
     auto flushText = [&](std::size_t end) {
-        if (end > textStart) tokens.push_back({TokenKind::Text, s.substr(textStart, end - textStart)});
+        if (end > textStart) emit(Token{TokenKind::Text, s.substr(textStart, end - textStart)});
     };
     while (i < s.size()) {
         if (s[i] == '\n') {
             flushText(i);
-            tokens.push_back({TokenKind::Break, s.substr(i, 1)});
+            emit(Token{TokenKind::Break, s.substr(i, 1)});
             textStart = ++i;
             continue;
         }
@@ -97,59 +98,91 @@ std::vector<Token> Tokenize(std::string_view s) {
         const std::string_view raw = s.substr(i, close - i + 1);
         if (auto tag = ParseTag(raw)) {
             flushText(i);
-            tokens.push_back(*tag);
+            emit(*tag);
             textStart = close + 1;
         }
         i = close + 1;
     }
     flushText(s.size());
-    return tokens;
 }
+
+// The open tags of one kind, innermost last; the label's own style at the bottom. Kept from call
+// to call (per thread), so that parsing needs no heap once the stacks have been as deep.
+template <class T>
+struct StyleStack {
+    std::vector<T>& items;
+    StyleStack(std::vector<T>& storage, T base) : items(storage) {
+        items.clear();
+        items.push_back(base);
+    }
+};
 
 }  // namespace
 
 std::vector<TextRun> ParseRichText(std::string_view text, int baseSize, Color baseColor) {
+    std::vector<TextRun> runs;
+    ParseRichTextInto(text, baseSize, baseColor, runs);
+    return runs;
+}
+
+void ParseRichTextInto(std::string_view text, int baseSize, Color baseColor, std::vector<TextRun>& out) {
     // Each kind of tag has its own stack, so crossed tags close what they name, and an opening tag
     // that is never closed holds to the end (a caption may end in "<size=90>" + a number).
-    std::vector<int> sizes{baseSize};
-    std::vector<Color> colors{baseColor};
-    std::vector<TextRun> runs;
+    thread_local std::vector<int> sizeStorage;
+    thread_local std::vector<Color> colorStorage;
+    const StyleStack<int> sizes(sizeStorage, baseSize);
+    const StyleStack<Color> colors(colorStorage, baseColor);
+    RunWriter runs(out);
+    // A piece goes on the run before it when the style is the same; a run written anew takes the
+    // piece by assignment, which keeps the room its string had.
+    bool lastIsText = false;
     auto append = [&](std::string_view piece) {
         if (piece.empty()) return;
-        const int size = sizes.back();
-        const Color color = colors.back();
-        if (!runs.empty() && !runs.back().lineBreak && runs.back().size == size && runs.back().color == color) {
-            runs.back().text += piece;
-        } else {
-            runs.push_back({std::string(piece), size, color, false});
+        const int size = sizes.items.back();
+        const Color color = colors.items.back();
+        if (lastIsText && runs.Back().size == size && runs.Back().color == color) {
+            runs.Back().text += piece;
+            return;
         }
+        TextRun& r = runs.Next();
+        r.text.assign(piece);
+        r.size = size;
+        r.color = color;
+        r.lineBreak = false;
+        lastIsText = true;
     };
-    for (const Token& t : Tokenize(text)) {
+    Tokenize(text, [&](const Token& t) {
         switch (t.kind) {
             case TokenKind::Text:
                 append(t.raw);
                 break;
-            case TokenKind::Break:
-                runs.push_back({{}, sizes.back(), colors.back(), true});
+            case TokenKind::Break: {
+                TextRun& r = runs.Next();
+                r.text.clear();
+                r.size = sizes.items.back();
+                r.color = colors.items.back();
+                r.lineBreak = true;
+                lastIsText = false;
                 break;
+            }
             case TokenKind::Open:
                 if (t.tag == TagKind::Size)
-                    sizes.push_back(t.size);
+                    sizes.items.push_back(t.size);
                 else
-                    colors.push_back(Color(Vec3(t.color), t.color.a * baseColor.a));
+                    colors.items.push_back(Color(Vec3(t.color), t.color.a * baseColor.a));
                 break;
             case TokenKind::Close: {
                 // A closing tag with nothing of its kind open is a stray: shown as it is.
-                const bool open = t.tag == TagKind::Size ? sizes.size() > 1 : colors.size() > 1;
+                const bool open = t.tag == TagKind::Size ? sizes.items.size() > 1 : colors.items.size() > 1;
                 if (!open)
                     append(t.raw);
                 else if (t.tag == TagKind::Size)
-                    sizes.pop_back();
+                    sizes.items.pop_back();
                 else
-                    colors.pop_back();
+                    colors.items.pop_back();
                 break;
             }
         }
-    }
-    return runs;
+    });
+    runs.Finish();
 }

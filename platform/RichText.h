@@ -25,3 +25,26 @@ struct TextRun {
 };
 
 std::vector<TextRun> ParseRichText(std::string_view text, int baseSize, Color baseColor);
+// The same into `out`, whose runs (and their strings' room) are reused: a label whose text changes
+// parses it again without the heap once its list has been as long before.
+void ParseRichTextInto(std::string_view text, int baseSize, Color baseColor, std::vector<TextRun>& out);
+
+// Writes into a run list from its start, reusing the runs already there (and their strings' room);
+// Finish() drops the runs past the last one written.
+class RunWriter {
+public:
+    explicit RunWriter(std::vector<TextRun>& list) : out(list) {}
+    TextRun& Next() {
+        if (used == out.size()) out.emplace_back();
+        return out[used++];
+    }
+    // The run last written; there must be one.
+    TextRun& Back() { return out[used - 1]; }
+    bool Empty() const { return used == 0; }
+    std::size_t Size() const { return used; }
+    void Finish() { out.resize(used); }
+
+private:
+    std::vector<TextRun>& out;
+    std::size_t used = 0;
+};

@@ -2,20 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 std::vector<TextRun> Text::Runs() const {
-    if (richText) return ParseRichText(text, fontSize, color);
     std::vector<TextRun> runs;
+    RunsInto(runs);
+    return runs;
+}
+
+void Text::RunsInto(std::vector<TextRun>& out) const {
+    if (richText) return ParseRichTextInto(text, fontSize, color, out);
+    RunWriter runs(out);
+    const std::string_view all = text;
     std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty()) runs.push_back({line, fontSize, color, false});
-        if (end == std::string::npos) break;
-        runs.push_back({{}, fontSize, color, true});
+    while (start <= all.size()) {
+        const std::size_t end = all.find('\n', start);
+        const std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty()) {
+            TextRun& r = runs.Next();
+            r.text.assign(line);
+            r.size = fontSize;
+            r.color = color;
+            r.lineBreak = false;
+        }
+        if (end == std::string_view::npos) break;
+        TextRun& r = runs.Next();
+        r.text.clear();
+        r.size = fontSize;
+        r.color = color;
+        r.lineBreak = true;
         start = end + 1;
     }
-    return runs;
+    runs.Finish();
 }
 
 int Text::MinFontSize() const {
@@ -28,8 +46,17 @@ const TextBlock& Text::LaidOut(Vec2 box) const {
                       laidOutFor.minFontSize == minFontSize && laidOutFor.color == color &&
                       laidOutFor.richText == richText && laidOutFor.lineSpacing == lineSpacing && laidOutFor.box == box;
     if (same) return laidOut;
-    laidOutFor = {text, fontSize, minFontSize, color, richText, lineSpacing, box};
-    laidOut = LayOutText(Runs(), {box, fontSize, MinFontSize(), lineSpacing}, FontMeasure::Default());
+    // Field by field, and into the lists kept from the last layout, so that a label whose text
+    // changes is laid out again without the heap once its lists have had the room.
+    laidOutFor.text.assign(text);
+    laidOutFor.fontSize = fontSize;
+    laidOutFor.minFontSize = minFontSize;
+    laidOutFor.color = color;
+    laidOutFor.richText = richText;
+    laidOutFor.lineSpacing = lineSpacing;
+    laidOutFor.box = box;
+    RunsInto(parsed);
+    LayOutTextInto(parsed, {box, fontSize, MinFontSize(), lineSpacing}, FontMeasure::Default(), laidOut);
     hasLayout = true;
     return laidOut;
 }

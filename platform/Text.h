@@ -33,6 +33,8 @@ public:
 
     // What the label says: the parsed markup, or (without rich text) the plain lines in its style.
     std::vector<TextRun> Runs() const;
+    // The same into `out`, reusing its runs and their strings' room.
+    void RunsInto(std::vector<TextRun>& out) const;
     // The runs fitted into `box` (the label's rectangle), laid out with the game's font. Laid out
     // again only when the text, its style or the box change, so asking every frame costs nothing.
     const TextBlock& LaidOut(Vec2 box) const;
@@ -50,6 +52,7 @@ private:
         bool operator==(const LayoutKey&) const = default;
     };
     mutable LayoutKey laidOutFor;
+    mutable std::vector<TextRun> parsed;
     mutable TextBlock laidOut;
     mutable bool hasLayout = false;
 };

@@ -15,10 +15,9 @@ bool Fits(Vec2 size, Vec2 box) { return size.x <= box.x + kSlack && size.y <= bo
 
 int Scaled(int size, float scale) { return std::max(1, static_cast<int>(std::floor(static_cast<float>(size) * scale + 1e-4f))); }
 
-std::vector<TextRun> ScaleRuns(const std::vector<TextRun>& runs, float scale) {
-    std::vector<TextRun> out = runs;
+void ScaleRuns(const std::vector<TextRun>& runs, float scale, std::vector<TextRun>& out) {
+    out = runs;  // element by element: the strings keep their room
     for (TextRun& r : out) r.size = Scaled(r.size, scale);
-    return out;
 }
 
 struct LineExtent {
@@ -46,9 +45,17 @@ struct Piece {
     float width = 0.f;
 };
 
+// `style` with `text`, written over `to` (whose string keeps its room).
+void CopyStyle(const TextRun& style, std::string_view text, TextRun& to) {
+    to.text.assign(text);
+    to.size = style.size;
+    to.color = style.color;
+    to.lineBreak = style.lineBreak;
+}
+
 // The runs of one line, from pieces of the given runs, merged back where they share a run.
 void EmitLine(const std::vector<TextRun>& runs, const std::vector<Piece>& pieces, std::size_t begin, std::size_t end,
-              std::vector<TextRun>& out) {
+              RunWriter& out) {
     // Spaces at the ends of a wrapped line take no room.
     while (begin < end && pieces[begin].space) ++begin;
     while (end > begin && pieces[end - 1].space) --end;
@@ -56,11 +63,9 @@ void EmitLine(const std::vector<TextRun>& runs, const std::vector<Piece>& pieces
     for (std::size_t i = begin; i < end; ++i) {
         const Piece& p = pieces[i];
         if (p.run == lastRun) {
-            out.back().text += p.text;
+            out.Back().text += p.text;
         } else {
-            TextRun r = runs[p.run];
-            r.text = std::string(p.text);
-            out.push_back(std::move(r));
+            CopyStyle(runs[p.run], p.text, out.Next());
             lastRun = p.run;
         }
     }
@@ -68,14 +73,15 @@ void EmitLine(const std::vector<TextRun>& runs, const std::vector<Piece>& pieces
 
 // Breaks every line of `runs` wider than `maxWidth` at spaces. A word wider than the line keeps a
 // line of its own.
-std::vector<TextRun> Wrap(const std::vector<TextRun>& runs, float maxWidth, const FontMeasure& font) {
-    std::vector<TextRun> out;
+void Wrap(const std::vector<TextRun>& runs, float maxWidth, const FontMeasure& font, std::vector<TextRun>& list) {
+    RunWriter out(list);
+    thread_local std::vector<Piece> pieces;
     std::size_t lineStart = 0;
     while (lineStart <= runs.size()) {
         std::size_t lineEnd = lineStart;
         while (lineEnd < runs.size() && !runs[lineEnd].lineBreak) ++lineEnd;
 
-        std::vector<Piece> pieces;
+        pieces.clear();
         for (std::size_t r = lineStart; r < lineEnd; ++r) {
             const std::string_view text = runs[r].text;
             std::size_t i = 0;
@@ -104,10 +110,9 @@ std::vector<TextRun> Wrap(const std::vector<TextRun>& runs, float maxWidth, cons
             const bool lineHasWords = width > 0.f;
             if (lineHasWords && width + gap + word > maxWidth + kSlack) {
                 EmitLine(runs, pieces, begin, i, out);
-                TextRun brk = runs[pieces[i].run];
-                brk.text.clear();
+                TextRun& brk = out.Next();
+                CopyStyle(runs[pieces[i].run], {}, brk);
                 brk.lineBreak = true;
-                out.push_back(std::move(brk));
                 begin = i;
                 width = word;
             } else {
@@ -118,21 +123,31 @@ std::vector<TextRun> Wrap(const std::vector<TextRun>& runs, float maxWidth, cons
         EmitLine(runs, pieces, begin, pieces.size(), out);
 
         if (lineEnd >= runs.size()) break;
-        out.push_back(runs[lineEnd]);
+        CopyStyle(runs[lineEnd], runs[lineEnd].text, out.Next());
         lineStart = lineEnd + 1;
     }
-    return out;
+    out.Finish();
 }
 
 }  // namespace
 
 Vec2 MeasureRuns(const std::vector<TextRun>& runs, float lineSpacing, const FontMeasure& font) {
+    const bool anyText = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return !r.text.empty(); });
+    if (!anyText) return {0.f, 0.f};
     const float spacing = lineSpacing > 0.f ? lineSpacing : 1.f;
-    std::vector<LineExtent> lines(1);
-    int lastSize = runs.empty() ? 0 : runs.front().size;
+    // Line by line, each one's extent added in as it closes.
+    float width = 0.f;
+    float height = 0.f;
+    float top = 0.f;
+    LineExtent line;
+    const auto close = [&](const LineExtent& l) {
+        width = std::max(width, l.width);
+        height = std::max(height, top + l.ascent + l.descent);
+        top += l.skip * spacing;
+    };
+    int lastSize = runs.front().size;
     for (const TextRun& r : runs) {
         if (r.lineBreak) {
-            LineExtent& line = lines.back();
             if (line.empty) {
                 // An empty line is as tall as the break's own size.
                 const float size = static_cast<float>(r.size);
@@ -140,53 +155,53 @@ Vec2 MeasureRuns(const std::vector<TextRun>& runs, float lineSpacing, const Font
                 line.descent = font.Descent(size);
                 line.skip = font.LineSkip(size);
             }
-            lines.emplace_back();
+            close(line);
+            line = LineExtent{};
             continue;
         }
         lastSize = r.size;
-        if (!r.text.empty()) AddToLine(lines.back(), r, font);
+        if (!r.text.empty()) AddToLine(line, r, font);
     }
-    if (lines.back().empty && lines.back().skip == 0.f && lastSize > 0)
-        lines.back().skip = font.LineSkip(static_cast<float>(lastSize));
-    float width = 0.f;
-    float height = 0.f;
-    float top = 0.f;
-    for (const LineExtent& line : lines) {
-        width = std::max(width, line.width);
-        height = std::max(height, top + line.ascent + line.descent);
-        top += line.skip * spacing;
-    }
-    const bool anyText = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return !r.text.empty(); });
-    if (!anyText) return {0.f, 0.f};
+    if (line.empty && line.skip == 0.f && lastSize > 0) line.skip = font.LineSkip(static_cast<float>(lastSize));
+    close(line);
     return {width, height};
 }
 
 TextBlock LayOutText(const std::vector<TextRun>& runs, const TextFit& fit, const FontMeasure& font) {
+    TextBlock block;
+    LayOutTextInto(runs, fit, font, block);
+    return block;
+}
+
+void LayOutTextInto(const std::vector<TextRun>& runs, const TextFit& fit, const FontMeasure& font, TextBlock& block) {
     const auto lineCount = [](const std::vector<TextRun>& rs) {
         return 1 + static_cast<int>(std::count_if(rs.begin(), rs.end(), [](const TextRun& r) { return r.lineBreak; }));
     };
-    TextBlock block;
-    block.runs = runs;
+    block.runs = runs;  // element by element: the strings keep their room
     block.size = MeasureRuns(runs, fit.lineSpacing, font);
+    block.scale = 1.f;
     block.lines = lineCount(runs);
     // A label without a box (or without text) is drawn as it is.
-    if (fit.box.x <= 0.f || fit.box.y <= 0.f || block.size.x <= 0.f || Fits(block.size, fit.box)) return block;
+    if (fit.box.x <= 0.f || fit.box.y <= 0.f || block.size.x <= 0.f || Fits(block.size, fit.box)) return;
 
     const float minScale =
         std::clamp(static_cast<float>(std::max(fit.minSize, 1)) / static_cast<float>(std::max(fit.baseSize, 1)), 0.f, 1.f);
     float scale = std::min(fit.box.x / block.size.x, block.size.y > 0.f ? fit.box.y / block.size.y : 1.f);
     const bool wrap = scale < minScale;
     if (wrap) scale = minScale;
-    // Sizes are whole numbers: step down until the rounded sizes fit.
+    // Sizes are whole numbers: step down until the rounded sizes fit. The scaled and wrapped lists
+    // are kept from call to call (per thread), so that a fit allocates nothing once they have room.
+    thread_local std::vector<TextRun> scaled;
+    thread_local std::vector<TextRun> wrapped;
     for (; scale > kSmallestScale; scale *= 0.96f) {
-        std::vector<TextRun> scaled = ScaleRuns(runs, scale);
-        if (wrap) scaled = Wrap(scaled, fit.box.x, font);
-        const Vec2 size = MeasureRuns(scaled, fit.lineSpacing, font);
-        block.runs = std::move(scaled);
+        ScaleRuns(runs, scale, scaled);
+        if (wrap) Wrap(scaled, fit.box.x, font, wrapped);
+        const std::vector<TextRun>& fitted = wrap ? wrapped : scaled;
+        const Vec2 size = MeasureRuns(fitted, fit.lineSpacing, font);
+        block.runs = fitted;
         block.size = size;
         block.scale = scale;
         block.lines = lineCount(block.runs);
         if (Fits(size, fit.box)) break;
     }
-    return block;
 }

@@ -31,6 +31,9 @@ struct TextFit {
 };
 
 TextBlock LayOutText(const std::vector<TextRun>& runs, const TextFit& fit, const FontMeasure& font);
+// The same into `block`, whose lists (and their strings' room) are reused: laying a label out
+// again needs no heap once its lists have been as long.
+void LayOutTextInto(const std::vector<TextRun>& runs, const TextFit& fit, const FontMeasure& font, TextBlock& block);
 
 // The extent of runs as they stand (line breaks only where the runs have them).
 Vec2 MeasureRuns(const std::vector<TextRun>& runs, float lineSpacing, const FontMeasure& font);

@@ -10,6 +10,8 @@ std::uint64_t Allocations();
 // Writes the call stack of each of the next `count` allocations to stderr (symbols need the
 // program to be linked with -rdynamic, as the benchmark is), to find out who allocates.
 void TraceNext(int count);
+// How many of those are still to be written.
+int TracesLeft();
 }  // namespace AllocationCounter
 
 // The allocations made between its creation and each call of Count().

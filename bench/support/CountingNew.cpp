@@ -5,6 +5,7 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -48,6 +49,10 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 std::uint64_t AllocationCounter::Allocations() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+int AllocationCounter::TracesLeft() {
+    return std::max(0, tracesLeft.load(std::memory_order_relaxed));
 }
 
 void AllocationCounter::TraceNext(int count) {

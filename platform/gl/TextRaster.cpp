@@ -12,18 +12,13 @@ constexpr int kMaxLabelSide = 8192;
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-struct LineLayout {
-    std::vector<const TextRun*> runs;
-    std::vector<int> widths;
-    int width = 0;
-    int ascent = 0;
-    int descent = 0;
-    int skip = 0;
-};
-
 }  // namespace
 
-TextRaster::TextRaster() = default;
+TextRaster::TextRaster() {
+    // Room for the labels of a busy screen, so the cache's table never grows in a frame.
+    cache.reserve(256);
+    spares.reserve(kSparePictures);
+}
 
 TextRaster::~TextRaster() = default;
 
@@ -62,51 +57,88 @@ const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignmen
 
     auto found = cache.find(key);
     if (found == cache.end()) {
-        std::vector<TextRun> relative = runs;
-        for (TextRun& r : relative) r.color.a = relativeAlpha(r);
-        std::unique_ptr<LabelImage> image = Rasterise(relative, alignment, lineSpacing, pixelsPerUnit);
-        if (!image) return nullptr;
-        found = cache.emplace(key, std::move(image)).first;
+        relativeRuns = runs;  // element by element: the strings keep their room
+        for (TextRun& r : relativeRuns) r.color.a = relativeAlpha(r);
+        Cache::node_type node = TakeNode();
+        if (!Rasterise(relativeRuns, alignment, lineSpacing, pixelsPerUnit, *node.mapped())) {
+            if (spares.size() < kSparePictures) spares.push_back(std::move(node));
+            return nullptr;
+        }
+        node.mapped()->id = nextId++;
+        node.key() = key;  // an assignment: a reused key keeps its room
+        found = cache.insert(std::move(node)).position;
     }
     found->second->lastUsedFrame = frame;
     return found->second.get();
 }
 
+TextRaster::Cache::node_type TextRaster::TakeNode() {
+    if (!spares.empty()) {
+        Cache::node_type node = std::move(spares.back());
+        spares.pop_back();
+        return node;
+    }
+    auto oldest = cache.end();
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second->lastUsedFrame < frame && (oldest == cache.end() || it->second->lastUsedFrame < oldest->second->lastUsedFrame))
+            oldest = it;
+    if (oldest != cache.end()) return cache.extract(oldest);
+    // A fresh entry: a map of one, whose node is taken out of it.
+    Cache fresh;
+    fresh.emplace(std::string(), std::make_unique<LabelImage>());
+    return fresh.extract(fresh.begin());
+}
+
 void TextRaster::EndFrame() {
     ++frame;
     for (auto it = cache.begin(); it != cache.end();) {
-        if (frame - it->second->lastUsedFrame > kKeepFrames)
-            it = cache.erase(it);
-        else
+        if (frame - it->second->lastUsedFrame > kKeepFrames) {
+            auto dropped = it++;
+            if (spares.size() < kSparePictures)
+                spares.push_back(cache.extract(dropped));
+            else
+                cache.erase(dropped);
+        } else {
             ++it;
+        }
     }
 }
 
-std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& runs, TextAlignment alignment,
-                                                  float lineSpacing, float pixelsPerUnit) {
+TextRaster::Line& TextRaster::NextLine() {
+    if (linesUsed == lines.size()) lines.emplace_back();
+    Line& line = lines[linesUsed++];
+    line.runs.clear();
+    line.widths.clear();
+    line.width = line.ascent = line.descent = line.skip = 0;
+    return line;
+}
+
+bool TextRaster::Rasterise(const std::vector<TextRun>& runs, TextAlignment alignment, float lineSpacing,
+                           float pixelsPerUnit, LabelImage& image) {
     auto pixelSize = [&](int size) {
         return std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * pixelsPerUnit)), 1, kMaxPixelSize);
     };
 
     // Lines first: each knows its runs, width and the tallest font in it.
-    std::vector<LineLayout> lines(1);
+    linesUsed = 0;
+    Line* current = &NextLine();
     int lastSize = runs.empty() ? 10 : runs.front().size;
     FontMetrics metrics;
     for (const TextRun& r : runs) {
         if (r.lineBreak) {
-            if (lines.back().runs.empty() && face->Metrics(pixelSize(r.size), metrics)) {
-                lines.back().ascent = metrics.ascent;
-                lines.back().descent = metrics.descent;
-                lines.back().skip = metrics.lineSkip;
+            if (current->runs.empty() && face->Metrics(pixelSize(r.size), metrics)) {
+                current->ascent = metrics.ascent;
+                current->descent = metrics.descent;
+                current->skip = metrics.lineSkip;
             }
-            lines.emplace_back();
+            current = &NextLine();
             continue;
         }
         lastSize = r.size;
         int w = 0;
         if (r.text.empty() || !face->Metrics(pixelSize(r.size), metrics) || !face->Measure(pixelSize(r.size), r.text, w))
             continue;
-        LineLayout& line = lines.back();
+        Line& line = *current;
         line.runs.push_back(&r);
         line.widths.push_back(w);
         line.width += w;
@@ -114,36 +146,34 @@ std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& ru
         line.descent = std::max(line.descent, metrics.descent);
         line.skip = std::max(line.skip, metrics.lineSkip);
     }
-    if (lines.back().runs.empty() && lines.back().skip == 0) {
+    if (current->runs.empty() && current->skip == 0) {
         // A trailing break still makes an empty line, as tall as the last text.
-        if (face->Metrics(pixelSize(lastSize), metrics)) lines.back().skip = metrics.lineSkip;
+        if (face->Metrics(pixelSize(lastSize), metrics)) current->skip = metrics.lineSkip;
     }
 
     int width = 0;
     int height = 0;
     int top = 0;
-    std::vector<int> baselines;
+    baselines.clear();
     const float spacing = lineSpacing > 0.f ? lineSpacing : 1.f;
-    for (const LineLayout& line : lines) {
+    for (std::size_t li = 0; li < linesUsed; ++li) {
+        const Line& line = lines[li];
         width = std::max(width, line.width);
         baselines.push_back(top + line.ascent);
         height = std::max(height, top + line.ascent + line.descent);
         top += static_cast<int>(std::lround(static_cast<float>(line.skip) * spacing));
     }
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) return false;
     width = std::min(width, kMaxLabelSide);
     height = std::min(height, kMaxLabelSide);
 
-    auto image = std::make_unique<LabelImage>();
-    image->id = nextId++;
-    image->width = width;
-    image->height = height;
-    image->pixelsPerUnit = pixelsPerUnit;
-    image->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+    image.width = width;
+    image.height = height;
+    image.pixelsPerUnit = pixelsPerUnit;
+    image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
 
-    GlyphMask mask;
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const LineLayout& line = lines[li];
+    for (std::size_t li = 0; li < linesUsed; ++li) {
+        const Line& line = lines[li];
         int x = 0;
         if (alignment == TextAlignment::Center) x = (width - line.width) / 2;
         if (alignment == TextAlignment::Right) x = width - line.width;
@@ -165,7 +195,7 @@ std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& ru
                         if (coverage <= 0.f) continue;
                         const std::size_t d =
                             (static_cast<std::size_t>(dy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(dx)) * 4u;
-                        std::uint8_t* out = &image->pixels[d];
+                        std::uint8_t* out = &image.pixels[d];
                         // "Over", premultiplied: glyphs of neighbouring runs may touch.
                         const float keep = 1.f - coverage;
                         out[0] = ToByte(c.r * coverage + static_cast<float>(out[0]) / 255.f * keep);
@@ -179,5 +209,5 @@ std::unique_ptr<LabelImage> TextRaster::Rasterise(const std::vector<TextRun>& ru
         }
     }
     ++rasterisations;
-    return image;
+    return true;
 }

@@ -4,7 +4,13 @@
 // spacing, pixel scale), so a label that did not change is never rasterised again. A label fading
 // in or out keeps its picture: run colours are stored relative to the label's own alpha, which the
 // renderer applies when drawing. Pictures not asked for during `kKeepFrames` frames are dropped.
-// TextRaster owns its face and pictures; it needs no GL.
+//
+// A label whose text changes costs no heap once the game has shown as many pictures before: a new
+// picture takes the room of one dropped earlier, or else of the picture least recently asked for
+// that was not asked for in this frame (its pixels, its place in the cache and its key's string
+// are written over), and is laid out in working lists kept from call to call. A picture handed out
+// stays as it is until the end of the frame it was asked for in. TextRaster owns its face and
+// pictures; it needs no GL.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +35,8 @@ struct LabelImage {
 class TextRaster {
 public:
     static constexpr std::int64_t kKeepFrames = 300;
+    // Dropped pictures kept for their room, at most.
+    static constexpr std::size_t kSparePictures = 16;
 
     TextRaster();
     ~TextRaster();
@@ -52,14 +60,36 @@ public:
     std::size_t CachedCount() const { return cache.size(); }
 
 private:
-    std::unique_ptr<LabelImage> Rasterise(const std::vector<TextRun>& runs, TextAlignment alignment,
-                                          float lineSpacing, float pixelsPerUnit);
+    using Cache = std::unordered_map<std::string, std::unique_ptr<LabelImage>>;
+    struct Line {
+        std::vector<const TextRun*> runs;
+        std::vector<int> widths;
+        int width = 0;
+        int ascent = 0;
+        int descent = 0;
+        int skip = 0;
+    };
+
+    // Paints the runs into `image` (its pixels' room reused); false when there is nothing to paint.
+    bool Rasterise(const std::vector<TextRun>& runs, TextAlignment alignment, float lineSpacing, float pixelsPerUnit,
+                   LabelImage& image);
+    // A cache entry to hold a new picture: a spare one, the least recently used one not asked for
+    // in this frame, or a new one.
+    Cache::node_type TakeNode();
+    Line& NextLine();
 
     bool opened = false;
     std::unique_ptr<FontFace> face;
-    std::unordered_map<std::string, std::unique_ptr<LabelImage>> cache;
+    Cache cache;
+    std::vector<Cache::node_type> spares;
     // Where each call writes its key; it keeps its capacity.
     std::string scratchKey;
+    // The working lists of a rasterisation, kept with their room.
+    std::vector<TextRun> relativeRuns;
+    std::vector<Line> lines;
+    std::size_t linesUsed = 0;
+    std::vector<int> baselines;
+    GlyphMask mask;
     std::int64_t frame = 0;
     std::uint64_t nextId = 1;
     int rasterisations = 0;

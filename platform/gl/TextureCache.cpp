@@ -1,5 +1,6 @@
 #include "platform/gl/TextureCache.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Sprite.h"
@@ -10,9 +11,8 @@
 
 namespace {
 
-GLuint MakeTexture(int width, int height, const std::uint8_t* pixels, bool mipmaps) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+GLuint MakeTexture(int width, int height, const std::uint8_t* pixels, bool mipmaps, GLuint texture = 0) {
+    if (texture == 0) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -42,14 +42,20 @@ void TextureCache::Release() {
 }
 
 unsigned TextureCache::Get(const TextureRef& ref) {
-    const std::pair<int, std::uint64_t> key{static_cast<int>(ref.kind), ref.id};
+    // A label's texture follows its picture object; the others their id.
+    const bool label = ref.kind == TextureRef::Kind::Label;
+    const std::uint64_t which = label ? reinterpret_cast<std::uintptr_t>(ref.label) : ref.id;
+    const std::pair<int, std::uint64_t> key{static_cast<int>(ref.kind), which};
     auto found = textures.find(key);
-    if (found == textures.end()) found = textures.emplace(key, Entry{Upload(ref), frame}).first;
+    if (found == textures.end())
+        found = textures.emplace(key, Entry{Upload(ref, 0), frame, ref.id}).first;
+    else if (found->second.id != ref.id)
+        found->second = Entry{Upload(ref, found->second.texture), frame, ref.id};
     found->second.lastUsedFrame = frame;
     return found->second.texture;
 }
 
-unsigned TextureCache::Upload(const TextureRef& ref) {
+unsigned TextureCache::Upload(const TextureRef& ref, unsigned texture) {
     switch (ref.kind) {
         case TextureRef::Kind::Sprite:
             if (ref.sprite != nullptr) {
@@ -62,18 +68,18 @@ unsigned TextureCache::Upload(const TextureRef& ref) {
                         pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127u) / 255u);
                 }
                 // Sprite rows run from the bottom, as GL's texture rows do.
-                return MakeTexture(ref.sprite->width(), ref.sprite->height(), pixels.data(), true);
+                return MakeTexture(ref.sprite->width(), ref.sprite->height(), pixels.data(), true, texture);
             }
             break;
         case TextureRef::Kind::Label:
             if (ref.label != nullptr && !ref.label->pixels.empty())
-                return MakeTexture(ref.label->width, ref.label->height, ref.label->pixels.data(), false);
+                return MakeTexture(ref.label->width, ref.label->height, ref.label->pixels.data(), false, texture);
             break;
         case TextureRef::Kind::White:
             break;
     }
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    return MakeTexture(1, 1, white, false);
+    return MakeTexture(1, 1, white, false, texture);
 }
 
 void TextureCache::EndFrame() {

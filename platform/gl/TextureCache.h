@@ -1,7 +1,9 @@
 #pragma once
 // TextureCache: the GL textures behind QuadBatch's texture references: a white texel for plain
 // colours, sprites (uploaded once per sprite id; a sprite never changes once shown) and label
-// pictures (once per label id). Pictures are premultiplied on upload. A texture not used for
+// pictures: one texture per picture object, uploaded again in place when the picture's id says its
+// pixels changed (TextRaster reuses its pictures' room), so a label whose text changes costs no new
+// texture and no new entry. Pictures are premultiplied on upload. A texture not used for
 // kKeepFrames drawn frames is deleted. The cache owns its textures; use it with a current context.
 #include <cstdint>
 #include <map>
@@ -29,8 +31,10 @@ private:
     struct Entry {
         unsigned texture = 0;
         std::int64_t lastUsedFrame = 0;
+        std::uint64_t id = 0;  // of the picture uploaded
     };
-    unsigned Upload(const TextureRef& ref);
+    // Into `texture`, or a new one when it is 0.
+    unsigned Upload(const TextureRef& ref, unsigned texture);
 
     std::map<std::pair<int, std::uint64_t>, Entry> textures;
     std::int64_t frame = 0;

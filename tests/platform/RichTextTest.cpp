@@ -62,6 +62,16 @@ TEST(RichText, ParsesTheGamesCaptionsAndSurvivesBrokenMarkup) {
         const auto got = ParseRichText(c.text, 40, W);
         EXPECT_EQ(got, c.runs) << "text: " << c.text << "\n got: " << Describe(got) << "\nwant: " << Describe(c.runs);
     }
+    // Parsed into one list after another, longer and shorter, in both orders: nothing of the runs
+    // written before is left over in the reused ones.
+    std::vector<TextRun> reused;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const auto& c = cases[pass == 0 ? k : std::size(cases) - 1 - k];
+            ParseRichTextInto(c.text, 40, W, reused);
+            EXPECT_EQ(reused, c.runs) << "reused, text: " << c.text << "\n got: " << Describe(reused);
+        }
+    }
 }
 
 TEST(RichText, TagColoursKeepTheLabelsAlpha) {
@@ -84,5 +94,11 @@ TEST_F(RichTextLabel, ALabelWithoutRichTextShowsTheMarkup) {
     EXPECT_EQ(label.Runs(), (std::vector<TextRun>{Piece("LEVEL", 80), Break(80), Piece("<size=90>1", 80)}));
     label.richText = true;
     EXPECT_EQ(label.Runs(), (std::vector<TextRun>{Piece("LEVEL", 80), Break(80), Piece("1", 90)}));
+    // Plain lines written over the rich runs of the same list.
+    std::vector<TextRun> reused = label.Runs();
+    label.richText = false;
+    label.text = "A\n\nB";
+    label.RunsInto(reused);
+    EXPECT_EQ(reused, (std::vector<TextRun>{Piece("A", 80), Break(80), Break(80), Piece("B", 80)}));
 }
 }  // namespace

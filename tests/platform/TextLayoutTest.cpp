@@ -68,6 +68,24 @@ TEST(TextLayout, EveryCaseFitsItsBoxAndKeepsItsWords) {
         {"one long word: shrinks below its least", "CHERRYCHERRYCHERRY", 60, {200.f, 80.f}, 1},
         {"too many lines for the box", "A\nB\nC\nD", 60, {400.f, 120.f}, 4},
     };
+    // One label given every case in turn, both ways round, lays each out as a fresh label does:
+    // nothing of a layout before is left in the lists it reuses.
+    Text reused;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const auto& c = cases[pass == 0 ? k : std::size(cases) - 1 - k];
+            SCOPED_TRACE(std::string("reused: ") + c.what);
+            Text fresh;
+            fresh.text = reused.text = c.text;
+            fresh.fontSize = reused.fontSize = c.size;
+            const TextBlock& want = fresh.LaidOut(c.box);
+            const TextBlock& got = reused.LaidOut(c.box);
+            EXPECT_EQ(got.runs, want.runs);
+            EXPECT_EQ(got.size, want.size);
+            EXPECT_EQ(got.scale, want.scale);
+            EXPECT_EQ(got.lines, want.lines);
+        }
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Text label;

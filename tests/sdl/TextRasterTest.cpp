@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/RichText.h"
 #include "platform/gl/TextRaster.h"
 
@@ -76,6 +80,44 @@ TEST_F(TextRasterTest, PicturesNotAskedForAreDroppedAfterAWhile) {
         raster.EndFrame();
     }
     EXPECT_EQ(raster.CachedCount(), 1u);
+}
+
+// A counter that changes every frame: each new picture takes the room of one not asked for in this
+// frame, gets a new id, and has the pixels a fresh rasteriser gives; pictures handed out in the
+// frame stay as they were.
+TEST_F(TextRasterTest, AChangingLabelReusesPicturesNotShownInThisFrame) {
+    TextRaster fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.Open(kFont, error)) << error;
+    auto freshPixels = [&fresh](const std::string& text) {
+        return fresh.Get(ParseRichText(text, 40, Colors::White), TextAlignment::Center, 1.f, 1.f, 1.f)->pixels;
+    };
+    const LabelImage* caption = Get("SCORE");
+    ASSERT_NE(caption, nullptr);
+    const std::vector<std::uint8_t> captionPixels = caption->pixels;
+    std::vector<const LabelImage*> seen;
+    std::uint64_t lastId = 0;
+    for (int n = 8; n <= 14; ++n) {
+        ASSERT_EQ(Get("SCORE"), caption);
+        const LabelImage* counter = Get(std::to_string(n));
+        ASSERT_NE(counter, nullptr);
+        EXPECT_NE(counter, caption);
+        EXPECT_NE(counter->id, lastId);
+        lastId = counter->id;
+        EXPECT_EQ(counter->pixels, freshPixels(std::to_string(n))) << n;
+        // Another new picture in the same frame does not take this one's room.
+        const LabelImage* other = Get("x" + std::to_string(n));
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, counter);
+        EXPECT_EQ(counter->pixels, freshPixels(std::to_string(n))) << n;
+        seen.push_back(counter);
+        raster.EndFrame();
+    }
+    EXPECT_EQ(caption->pixels, captionPixels);
+    // The pictures of the counter are a few objects used again and again, not one each.
+    std::sort(seen.begin(), seen.end());
+    EXPECT_LE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3);
+    EXPECT_LE(raster.CachedCount(), 4u);
 }
 
 TEST(TextRasterOpen, AMissingFontIsNamedInTheError) {
