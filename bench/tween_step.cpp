@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -196,25 +197,11 @@ constexpr int kStartsPerFrame = 190;  // 10,000 running at a mean length of 0.87
 float LengthOf(int n) { return 0.25f * static_cast<float>(1 + n % 6); }
 constexpr Ease kEases[] = {Ease::OutQuad, Ease::InOutSine, Ease::OutBack, Ease::Linear};
 
-// A second and a half of `frame` first, so the running count has settled, then the timed frames.
-template <class Frame>
-void RunStaggered(benchmark::State& state, Frame&& frame) {
-    for (int f = 0; f < 90; ++f) frame();
-    for (auto _ : state) {
-        for (int f = 0; f < kFrames; ++f) frame();
-        benchmark::ClobberMemory();
-    }
-    CountSteps(state);
-    World::Reset();
-}
-
-void EngineStaggered(benchmark::State& state) {
-    World::Reset();
-    GameObject* owner = GameObject::Create("values");
-    const std::vector<Transform*> transforms = MakeTransforms();
-    std::vector<float> values(kTweens, 0.f);
-    int started = 0;
-    auto startBatch = [&] {
+// The engine's frame: a batch of starts, then the World's step.
+class EngineStaggeredRun {
+public:
+    EngineStaggeredRun() : owner(GameObject::Create("values")), transforms(MakeTransforms()), values(kTweens, 0.f) {}
+    void Frame() {
         for (int k = 0; k < kStartsPerFrame; ++k, ++started) {
             const auto slot = static_cast<std::size_t>(started % kTweens);
             const Ease ease = kEases[started % 4];
@@ -223,13 +210,15 @@ void EngineStaggered(benchmark::State& state) {
             else
                 Tweens::LocalMove(*transforms[slot], kMoveTo, LengthOf(started)).SetEase(ease);
         }
-    };
-    RunStaggered(state, [&] {
-        startBatch();
         World::Step(kDt);
-    });
-}
-BENCHMARK(EngineStaggered)->Unit(benchmark::kMillisecond);
+    }
+
+private:
+    GameObject* owner;
+    std::vector<Transform*> transforms;
+    std::vector<float> values;
+    int started = 0;
+};
 
 // The eases written out, as a hand-written loop would have them.
 inline float Eased(Ease ease, float t) {
@@ -244,27 +233,17 @@ inline float Eased(Ease ease, float t) {
     }
 }
 
-void PlainLoopStaggered(benchmark::State& state) {
-    World::Reset();
-    struct Entry {
-        float* value;
-        Transform* transform;
-        Vec3 from, to;
-        float elapsed, duration;
-        Ease ease;
-    };
-    const std::vector<Transform*> transforms = MakeTransforms();
-    std::vector<float> values(kTweens, 0.f);
-    std::vector<Entry> running;
-    running.reserve(2 * kTweens);
-    int started = 0;
-    auto frame = [&] {
+// The plain loop: one array of entries, the finished ones dropped as it goes.
+class PlainStaggeredRun {
+public:
+    PlainStaggeredRun() : transforms(MakeTransforms()), values(kTweens, 0.f) { running.reserve(2 * kTweens); }
+    void Frame() {
         for (int k = 0; k < kStartsPerFrame; ++k, ++started) {
             const auto slot = static_cast<std::size_t>(started % kTweens);
             Transform* t = started % 2 == 0 ? nullptr : transforms[slot];
             const Vec3 from = t ? t->localPosition : Vec3(values[slot]);
-            running.push_back({t ? nullptr : &values[slot], t, from, t ? kMoveTo : Vec3(1.f), -kDt,
-                               LengthOf(started), kEases[started % 4]});
+            running.push_back({t ? nullptr : &values[slot], t, from, t ? kMoveTo : Vec3(1.f), -kDt, LengthOf(started),
+                               kEases[started % 4]});
         }
         std::size_t kept = 0;
         for (std::size_t i = 0; i < running.size(); ++i) {
@@ -279,22 +258,28 @@ void PlainLoopStaggered(benchmark::State& state) {
             if (t < 1.f) running[kept++] = e;
         }
         running.resize(kept);
+    }
+
+private:
+    struct Entry {
+        float* value;
+        Transform* transform;
+        Vec3 from, to;
+        float elapsed, duration;
+        Ease ease;
     };
-    RunStaggered(state, frame);
-}
-BENCHMARK(PlainLoopStaggered)->Unit(benchmark::kMillisecond);
+    std::vector<Transform*> transforms;
+    std::vector<float> values;
+    std::vector<Entry> running;
+    int started = 0;
+};
 
 // The plain loop as a compiler can vectorise it: one array per field, the ease chosen without a
 // branch per tween (each ease computed, the right one picked), finished entries compacted after.
-void VectorisedLoopStaggered(benchmark::State& state) {
-    World::Reset();
-    const std::vector<Transform*> transforms = MakeTransforms();
-    std::vector<float> values(kTweens, 0.f);
-    // Every entry animates 3 lanes (a float uses the first); lanes are written back after.
-    std::vector<float> from, to, out, elapsed, duration, kind;
-    std::vector<int> slot;
-    int started = 0;
-    auto frame = [&] {
+class VectorisedStaggeredRun {
+public:
+    VectorisedStaggeredRun() : transforms(MakeTransforms()), values(kTweens, 0.f) {}
+    void Frame() {
         for (int k = 0; k < kStartsPerFrame; ++k, ++started) {
             const auto s = static_cast<std::size_t>(started % kTweens);
             const bool isFloat = started % 2 == 0;
@@ -344,10 +329,86 @@ void VectorisedLoopStaggered(benchmark::State& state) {
         for (auto* v : {&elapsed, &duration, &kind}) v->resize(kept);
         for (auto* v : {&from, &to, &out}) v->resize(3 * kept);
         slot.resize(kept);
-    };
-    RunStaggered(state, frame);
+    }
+
+private:
+    std::vector<Transform*> transforms;
+    std::vector<float> values;
+    // Every entry animates 3 lanes (a float uses the first); lanes are written back after.
+    std::vector<float> from, to, out, elapsed, duration, kind;
+    std::vector<int> slot;
+    int started = 0;
+};
+
+// A second and a half of frames first, so the running count has settled, then the timed frames.
+template <class Run>
+void RunStaggered(benchmark::State& state) {
+    World::Reset();
+    {
+        Run run;
+        for (int f = 0; f < 90; ++f) run.Frame();
+        for (auto _ : state) {
+            for (int f = 0; f < kFrames; ++f) run.Frame();
+            benchmark::ClobberMemory();
+        }
+    }
+    CountSteps(state);
+    World::Reset();
 }
+
+void EngineStaggered(benchmark::State& state) { RunStaggered<EngineStaggeredRun>(state); }
+BENCHMARK(EngineStaggered)->Unit(benchmark::kMillisecond);
+void PlainLoopStaggered(benchmark::State& state) { RunStaggered<PlainStaggeredRun>(state); }
+BENCHMARK(PlainLoopStaggered)->Unit(benchmark::kMillisecond);
+void VectorisedLoopStaggered(benchmark::State& state) { RunStaggered<VectorisedStaggeredRun>(state); }
 BENCHMARK(VectorisedLoopStaggered)->Unit(benchmark::kMillisecond);
+
+// The three side by side, in turns of ten frames each, so that a machine whose load changes from
+// one second to the next weighs on all three alike; each one's time is the median of its turns, so
+// that a turn in which the thread lost its core to another program does not count.
+void StaggeredSideBySide(benchmark::State& state) {
+    World::Reset();
+    constexpr int kTurnFrames = 10;
+    std::vector<double> engineTurns, plainTurns, vectorisedTurns;
+    {
+        EngineStaggeredRun engine;
+        PlainStaggeredRun plain;
+        VectorisedStaggeredRun vectorised;
+        for (int f = 0; f < 90; ++f) {
+            engine.Frame();
+            plain.Frame();
+            vectorised.Frame();
+        }
+        auto timed = [](auto& run, std::vector<double>& turns) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int f = 0; f < kTurnFrames; ++f) run.Frame();
+            benchmark::ClobberMemory();
+            turns.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        };
+        for (auto _ : state) {
+            for (int turn = 0; turn < kFrames / kTurnFrames; ++turn) {
+                timed(engine, engineTurns);
+                timed(plain, plainTurns);
+                timed(vectorised, vectorisedTurns);
+            }
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double engine = median(engineTurns);
+    const double plain = median(plainTurns);
+    const double vectorised = median(vectorisedTurns);
+    const double steps = static_cast<double>(kTweens) * kTurnFrames;
+    state.counters["engine_vs_plain"] = engine / plain;
+    state.counters["engine_vs_vectorised"] = engine / vectorised;
+    state.counters["engine_ns_per_step"] = engine * 1e9 / steps;
+    state.counters["plain_ns_per_step"] = plain * 1e9 / steps;
+    state.counters["vectorised_ns_per_step"] = vectorised * 1e9 / steps;
+    World::Reset();
+}
+BENCHMARK(StaggeredSideBySide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,9 +5,9 @@
 #include <numbers>
 
 namespace {
-constexpr float kPi = std::numbers::pi_v<float>;
-// How far Back pulls away before it goes (a 10% overshoot), and the wider pull of its InOut form.
-constexpr float kBack = 1.70158f;
+using EaseCurve::kBack;
+using EaseCurve::kPi;
+// The wider pull of Back's InOut form.
 constexpr float kBackInOut = kBack * 1.525f;
 // Elastic rings with a period of 0.3 of the tween's time (0.45 for InOut, spread over two halves).
 constexpr float kElasticTurn = 2.f * kPi / 3.f;
@@ -56,11 +56,11 @@ float EvaluateInside(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1.f - std::cos(t * kPi / 2.f);
+            return EaseCurve::InSine(t);
         case Ease::OutSine:
-            return std::sin(t * kPi / 2.f);
+            return EaseCurve::OutSine(t);
         case Ease::InOutSine:
-            return (1.f - std::cos(kPi * t)) / 2.f;
+            return EaseCurve::InOutSine(t);
         case Ease::InQuad:
             return PowIn(t, 2);
         case Ease::OutQuad:
@@ -103,10 +103,8 @@ float EvaluateInside(Ease ease, float t) {
         }
         case Ease::InBack:
             return (kBack + 1.f) * t * t * t - kBack * t * t;
-        case Ease::OutBack: {
-            const float u = t - 1.f;
-            return 1.f + (kBack + 1.f) * u * u * u + kBack * u * u;
-        }
+        case Ease::OutBack:
+            return EaseCurve::OutBack(t);
         case Ease::InOutBack: {
             const float u = 2.f * t;
             if (t < 0.5f) return u * u * ((kBackInOut + 1.f) * u - kBackInOut) / 2.f;

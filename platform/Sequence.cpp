@@ -52,7 +52,7 @@ Sequence Sequence::Add(Tween tween, bool join) const {
     t.member = true;
     TweenPool::Refresh(tween.index);
     // It leaves the tween phase's order at the next compaction.
-    TweenPool::slots.needsCompact = true;
+    TweenPool::RequestCompact();
     return *this;
 }
 

@@ -57,7 +57,7 @@ void ReadStart(std::uint32_t index) {
 
 // Only a Float keeps its ends in TweenHot; a Vector's or a Colour's would not fit in its cache line.
 template <TweenValue V>
-inline void WriteInPlace(const TweenHot& h, float p) {
+[[gnu::always_inline]] inline void WriteInPlace(const TweenHot& h, float p) {
     if constexpr (V == TweenValue::Float) {
         *static_cast<float*>(h.field) = TweenLerp(h.scalarFrom, h.scalarEnd, p);
     } else {
@@ -271,14 +271,22 @@ void Settle(TweenHot& h, double now) {
 // (it gives exactly 0 and 1 at them, and a rounding step outside rounds back onto them), Linear only
 // keeps a hair below 0 from being written, the others go through Evaluate.
 template <EaseShape E>
-inline float EaseInside(const TweenHot& h, float t) {
+[[gnu::always_inline]] inline float EaseInside(const TweenHot& h, float t) {
     if constexpr (E == EaseShape::OutQuad) {
         const float u = 1.f - t;
         return 1.f - u * u;
     } else if constexpr (E == EaseShape::Linear) {
         return t > 0.f ? t : 0.f;
-    } else {
+    } else if constexpr (E == EaseShape::Other) {
         return Evaluate(h.ease, t);
+    } else {
+        // Evaluate's ends, then the very curve EvaluateInside would give.
+        if (!(t > 0.f)) return 0.f;
+        if (t >= 1.f) return 1.f;
+        if constexpr (E == EaseShape::InSine) return EaseCurve::InSine(t);
+        if constexpr (E == EaseShape::OutSine) return EaseCurve::OutSine(t);
+        if constexpr (E == EaseShape::InOutSine) return EaseCurve::InOutSine(t);
+        if constexpr (E == EaseShape::OutBack) return EaseCurve::OutBack(t);
     }
 }
 
@@ -287,7 +295,7 @@ inline float EaseInside(const TweenHot& h, float t) {
 // Vector or a Colour). Nothing of the record is read after the value is written, since for all the
 // compiler knows the value's pointer could point into it.
 template <TweenValue V, EaseShape E, bool HasTarget>
-inline void StepPlain(TweenHot& h, double now) {
+[[gnu::always_inline]] inline void StepPlain(TweenHot& h, double now) {
     if constexpr (HasTarget) {
         if (!Object::IsAliveInSlot(h.targetSlot, h.targetGeneration)) [[unlikely]]
             return EndForLostTarget(h);
@@ -306,29 +314,43 @@ inline void StepPlain(TweenHot& h, double now) {
 // of one kind), so that the kind is told apart once per run rather than once per tween; returns where
 // the run ends. The order is read afresh at every tween, since a callback run the long way may have
 // added to it.
+// After its step, an entry of the order that is no plain running tween any more: one that ended
+// leaves the order (its slot is freed once the phase is over), one that joined a sequence leaves it
+// too (the sequence steps it), any other stays.
+[[gnu::noinline]] void KeepOrDrop(TweenHot* h, std::size_t& kept) {
+    const TweenWarm& w = Warm(h->index);
+    if (w.member) return;
+    if (w.phase == TweenPhase::Ended) {
+        TweenPool::slots.droppedEnded.push_back(h->index);
+        return;
+    }
+    TweenPool::slots.order[kept++] = h;
+}
+
+// Keeps an entry just stepped at order[kept], as a compaction would.
+[[gnu::always_inline]] inline void Keep(TweenHot* h, std::size_t& kept) {
+    if (h->step != kLongStep)
+        TweenPool::slots.order[kept++] = h;
+    else
+        KeepOrDrop(h, kept);
+}
+
 template <std::uint8_t K>
-[[gnu::noinline]] std::size_t StepRun(std::size_t i, std::size_t count, double now) {
+[[gnu::always_inline]] inline std::size_t StepRun(std::size_t i, std::size_t count, double now, std::size_t& kept) {
     constexpr int kind = K - 1;
-    constexpr auto value = static_cast<TweenValue>(kind / 6);
-    constexpr auto shape = static_cast<EaseShape>(kind / 2 % 3);
+    constexpr auto value = static_cast<TweenValue>(kind / (2 * kEaseShapes));
+    constexpr auto shape = static_cast<EaseShape>(kind / 2 % kEaseShapes);
     constexpr bool hasTarget = kind % 2 == 1;
     static_assert(PlainStep(value, shape, hasTarget) == K && K <= kPlainSteps);
     const std::vector<TweenHot*>& order = TweenPool::slots.order;
     do {
-        StepPlain<value, shape, hasTarget>(*order[i], now);
+        TweenHot* h = order[i];
+        StepPlain<value, shape, hasTarget>(*h, now);
+        Keep(h, kept);
         ++i;
     } while (i < count && order[i]->step == K);
     return i;
 }
-
-using PlainRun = std::size_t (*)(std::size_t i, std::size_t count, double now);
-template <std::size_t... K>
-constexpr std::array<PlainRun, kPlainSteps + 1> PlainRuns(std::index_sequence<K...>) {
-    return {nullptr, &StepRun<static_cast<std::uint8_t>(K + 1)>...};
-}
-// StepRun for each plain kind, by TweenHot::step.
-constexpr std::array<PlainRun, kPlainSteps + 1> kPlainRuns =
-    PlainRuns(std::make_index_sequence<kPlainSteps>{});
 
 // ---- Sequences -------------------------------------------------------------------------------
 // A sequence plays its timeline pass by pass; a yoyo pass of even number plays it backwards. Within a
@@ -483,6 +505,88 @@ void StepSequence(std::uint32_t sequence, double elapsed) {
     }
 }
 
+// Steps the order from its start up to `count`, compacting it as it goes (see TweenManager::Step);
+// returns how many entries it kept. One loop for all: the step of an entry picks its case (a jump
+// table), and a plain one steps the run of its kind in line, so that neither a run nor a tween
+// costs a call.
+std::size_t StepOrder(std::size_t count, std::int64_t frame, double now) {
+    static_assert(kPlainSteps == 56, "one case below for each plain kind");
+    const std::vector<TweenHot*>& order = TweenPool::slots.order;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count;) {
+        TweenHot* h = order[i];
+        switch (h->step) {
+#define CAKEDOCK_PLAIN_RUN(K) \
+    case K:                   \
+        i = StepRun<K>(i, count, now, kept); \
+        break;
+            CAKEDOCK_PLAIN_RUN(1)
+            CAKEDOCK_PLAIN_RUN(2)
+            CAKEDOCK_PLAIN_RUN(3)
+            CAKEDOCK_PLAIN_RUN(4)
+            CAKEDOCK_PLAIN_RUN(5)
+            CAKEDOCK_PLAIN_RUN(6)
+            CAKEDOCK_PLAIN_RUN(7)
+            CAKEDOCK_PLAIN_RUN(8)
+            CAKEDOCK_PLAIN_RUN(9)
+            CAKEDOCK_PLAIN_RUN(10)
+            CAKEDOCK_PLAIN_RUN(11)
+            CAKEDOCK_PLAIN_RUN(12)
+            CAKEDOCK_PLAIN_RUN(13)
+            CAKEDOCK_PLAIN_RUN(14)
+            CAKEDOCK_PLAIN_RUN(15)
+            CAKEDOCK_PLAIN_RUN(16)
+            CAKEDOCK_PLAIN_RUN(17)
+            CAKEDOCK_PLAIN_RUN(18)
+            CAKEDOCK_PLAIN_RUN(19)
+            CAKEDOCK_PLAIN_RUN(20)
+            CAKEDOCK_PLAIN_RUN(21)
+            CAKEDOCK_PLAIN_RUN(22)
+            CAKEDOCK_PLAIN_RUN(23)
+            CAKEDOCK_PLAIN_RUN(24)
+            CAKEDOCK_PLAIN_RUN(25)
+            CAKEDOCK_PLAIN_RUN(26)
+            CAKEDOCK_PLAIN_RUN(27)
+            CAKEDOCK_PLAIN_RUN(28)
+            CAKEDOCK_PLAIN_RUN(29)
+            CAKEDOCK_PLAIN_RUN(30)
+            CAKEDOCK_PLAIN_RUN(31)
+            CAKEDOCK_PLAIN_RUN(32)
+            CAKEDOCK_PLAIN_RUN(33)
+            CAKEDOCK_PLAIN_RUN(34)
+            CAKEDOCK_PLAIN_RUN(35)
+            CAKEDOCK_PLAIN_RUN(36)
+            CAKEDOCK_PLAIN_RUN(37)
+            CAKEDOCK_PLAIN_RUN(38)
+            CAKEDOCK_PLAIN_RUN(39)
+            CAKEDOCK_PLAIN_RUN(40)
+            CAKEDOCK_PLAIN_RUN(41)
+            CAKEDOCK_PLAIN_RUN(42)
+            CAKEDOCK_PLAIN_RUN(43)
+            CAKEDOCK_PLAIN_RUN(44)
+            CAKEDOCK_PLAIN_RUN(45)
+            CAKEDOCK_PLAIN_RUN(46)
+            CAKEDOCK_PLAIN_RUN(47)
+            CAKEDOCK_PLAIN_RUN(48)
+            CAKEDOCK_PLAIN_RUN(49)
+            CAKEDOCK_PLAIN_RUN(50)
+            CAKEDOCK_PLAIN_RUN(51)
+            CAKEDOCK_PLAIN_RUN(52)
+            CAKEDOCK_PLAIN_RUN(53)
+            CAKEDOCK_PLAIN_RUN(54)
+            CAKEDOCK_PLAIN_RUN(55)
+            CAKEDOCK_PLAIN_RUN(56)
+#undef CAKEDOCK_PLAIN_RUN
+            default:
+                StepOther(*h, frame, now);
+                Keep(h, kept);
+                ++i;
+                break;
+        }
+    }
+    return kept;
+}
+
 struct SteppingScope {
     SteppingScope() { TweenPool::Stepping() = true; }
     ~SteppingScope() { TweenPool::Stepping() = false; }
@@ -492,27 +596,29 @@ struct SteppingScope {
 }  // namespace
 
 void TweenManager::Step(float) {
+    auto& slots = TweenPool::slots;
     {
         SteppingScope scope;
-        const std::vector<TweenHot*>& order = TweenPool::Order();
+        std::vector<TweenHot*>& order = slots.order;
         const std::int64_t frame = Time::frameCount();
         const double now = Time::time();
-        if (now < TweenPool::slots.lastStepTime)
+        if (now < slots.lastStepTime)
             for (TweenHot* h : order) h->steadyUntil = -kTweenForever;
-        TweenPool::slots.lastStepTime = now;
+        slots.lastStepTime = now;
+        // The order is compacted as it is stepped: each entry still to step goes to order[kept]
+        // after its step. Whatever ends or joins a sequence meanwhile through a callback, after its
+        // own step or among the tweens that callbacks create, is left to Compact below; the count
+        // of requests tells whether there was any.
+        const bool clean = !slots.needsCompact;
+        const std::uint64_t requests = slots.compactRequests;
         // Tweens that callbacks create are appended past `count` and, born in this frame, wait for
         // the next one anyway. A plain tween has been stepped before, so it was born before this frame.
         const std::size_t count = order.size();
-        for (std::size_t i = 0; i < count;) {
-            TweenHot& h = *order[i];
-            if (h.step == kLongStep) {
-                StepOther(h, frame, now);
-                ++i;
-            } else {
-                i = kPlainRuns[h.step](i, count, now);
-            }
-        }
+        const std::size_t kept = StepOrder(count, frame, now);
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(kept), order.begin() + static_cast<std::ptrdiff_t>(count));
+        slots.needsCompact = !(clean && slots.compactRequests - requests == slots.droppedEnded.size());
     }
+    TweenPool::RecycleDropped();
     TweenPool::Compact();
 }
 

@@ -51,6 +51,7 @@ void TweenPool::Reserve(std::size_t count) {
     while (slots.blocks.size() * kBlockSize < count) slots.blocks.push_back(std::make_unique<Block>());
     slots.freeSlots.reserve(slots.blocks.size() * kBlockSize);
     slots.order.reserve(count);
+    slots.droppedEnded.reserve(count);
 }
 
 std::uint32_t TweenPool::Create() {
@@ -101,7 +102,7 @@ void TweenPool::End(std::uint32_t index, bool completed) {
     Hot(index).step = kLongStep;
     r.completed = completed;
     --slots.alive;
-    slots.needsCompact = true;
+    TweenPool::RequestCompact();
     if (w.isSequence) {
         for (const SequenceMember& m : std::get<SequenceTimeline>(r.drive).members) {
             // A member that reached its end counts as complete even though its sequence was cut short.
@@ -117,9 +118,16 @@ void TweenPool::Refresh(std::uint32_t index) {
         h.step = kLongStep;
         return;
     }
-    const EaseShape shape = h.ease == Ease::OutQuad  ? EaseShape::OutQuad
-                            : h.ease == Ease::Linear ? EaseShape::Linear
-                                                     : EaseShape::Other;
+    EaseShape shape = EaseShape::Other;
+    switch (h.ease) {
+        case Ease::OutQuad: shape = EaseShape::OutQuad; break;
+        case Ease::Linear: shape = EaseShape::Linear; break;
+        case Ease::InSine: shape = EaseShape::InSine; break;
+        case Ease::OutSine: shape = EaseShape::OutSine; break;
+        case Ease::InOutSine: shape = EaseShape::InOutSine; break;
+        case Ease::OutBack: shape = EaseShape::OutBack; break;
+        default: break;
+    }
     h.step = PlainStep(w.value, shape, h.hasTarget);
 }
 
@@ -130,6 +138,11 @@ void TweenPool::Compact() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         TweenHot& h = *order[i];
+        // A plain running tween stays (its step says so without a look at its other lines).
+        if (h.step != kLongStep) {
+            order[kept++] = &h;
+            continue;
+        }
         const std::uint32_t index = h.index;
         const TweenWarm& w = Warm(index);
         // A sequence's members are stepped and recycled by the sequence.
@@ -146,6 +159,15 @@ void TweenPool::Compact() {
     order.resize(kept);
 }
 
+void TweenPool::RecycleDropped() {
+    for (const std::uint32_t index : slots.droppedEnded) {
+        if (Warm(index).isSequence)
+            for (const SequenceMember& m : std::get<SequenceTimeline>(At(index).drive).members) Recycle(m.index);
+        Recycle(index);
+    }
+    slots.droppedEnded.clear();
+}
+
 void TweenPool::Clear() {
     assert(!slots.stepping && "TweenPool: the tweens cannot be cleared from inside a tween callback");
     // Keep the generations, so that handles from before the clear stay stale.
@@ -156,6 +178,7 @@ void TweenPool::Clear() {
         Recycle(i);
     }
     slots.order.clear();
+    slots.droppedEnded.clear();
     slots.alive = 0;
     slots.lastStepTime = -kTweenForever;
     slots.needsCompact = false;

@@ -42,15 +42,17 @@ enum class TweenPhase : unsigned char {
 // its drive (the kinds that need the transform's own code, a path or a callback).
 enum class TweenValue : unsigned char { Float, Vector, Colour, Drive };
 
-// The curves the tween phase writes out in line; the others it asks Evaluate for.
-enum class EaseShape : unsigned char { OutQuad, Linear, Other };
+// The curves the tween phase writes out in line (the game's sines, Back's overshoot, the default
+// and Linear); the others it asks Evaluate for.
+enum class EaseShape : unsigned char { OutQuad, Linear, InSine, OutSine, InOutSine, OutBack, Other };
+inline constexpr int kEaseShapes = 7;
 
 // How the tween phase steps a record: 0 for the long way (waiting, with an OnUpdate, in or of a
 // sequence, ended), else a plain running tween of a given value, ease shape and target check.
 inline constexpr std::uint8_t kLongStep = 0;
-inline constexpr std::uint8_t kPlainSteps = 4 * 3 * 2;
+inline constexpr std::uint8_t kPlainSteps = 4 * kEaseShapes * 2;
 constexpr std::uint8_t PlainStep(TweenValue value, EaseShape ease, bool hasTarget) {
-    const int kind = (static_cast<int>(value) * 3 + static_cast<int>(ease)) * 2 + (hasTarget ? 1 : 0);
+    const int kind = (static_cast<int>(value) * kEaseShapes + static_cast<int>(ease)) * 2 + (hasTarget ? 1 : 0);
     return static_cast<std::uint8_t>(1 + kind);
 }
 

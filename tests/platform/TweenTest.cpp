@@ -540,9 +540,15 @@ TEST_F(TweenTest, CallbacksThatMakeAndKillTweensWhileSteppingLoseNothingAndStepN
     int victimStarts = 0;
     Tween victim;
     std::vector<std::int64_t> newbornStarts, newbornEnds;
+    // Made before the trigger: already stepped in the frame the trigger kills it.
+    int earlierUpdates = 0;
+    Tween earlier = Tweens::LocalMoveX(t, 1.f, 0.5f).OnUpdate([&] { ++earlierUpdates; });
     Tweens::LocalMoveX(t, 1.f, 0.25f)
         .OnUpdate([&] {
-            if (Frame() == 1) victim.Kill();
+            if (Frame() == 1) {
+                victim.Kill();
+                earlier.Kill();
+            }
         })
         .OnComplete([&] {
             for (int i = 0; i < 200; ++i)  // grows the pool while it is being stepped
@@ -560,6 +566,8 @@ TEST_F(TweenTest, CallbacksThatMakeAndKillTweensWhileSteppingLoseNothingAndStepN
     EXPECT_EQ(newbornStarts, std::vector<std::int64_t>(200, 16));
     EXPECT_EQ(newbornEnds, std::vector<std::int64_t>(200, 30));
     EXPECT_EQ(bystanderUpdates, std::vector<int>(50, 60));
+    EXPECT_EQ(earlierUpdates, 1) << "killed after its own step in that phase";
+    EXPECT_FALSE(earlier.IsActive());
     EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 }
 
