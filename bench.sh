@@ -59,6 +59,7 @@ run bench_allocations
 run bench_busiest_frame --benchmark_repetitions="$reps"
 run bench_catalogue --benchmark_repetitions="$(( reps < 3 ? reps : 3 ))"
 run bench_draw_frame
+run bench_limit_level
 # The window figures need an X server: xvfb-run gives one (Mesa llvmpipe draws), with a screen
 # that holds a 1080 x 1920 window.
 windowed() {

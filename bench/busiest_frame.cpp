@@ -11,7 +11,10 @@
 // To see where a frame's time goes: CAKEDOCK_BENCH_PROFILE_FRAME=N (counted from each run's first
 // frame, start-up included: the fly-in's frame i is startup_frames + i) under
 //   valgrind --tool=callgrind --instr-atstart=no bench_busiest_frame --benchmark_filter=FirstBuild
-// collects that frame alone (the filter picks the run).
+// collects that frame alone (the filter picks the run). CAKEDOCK_BENCH_DUMP_EACH_FRAME=1 under
+//   valgrind --tool=callgrind --dump-line=no bench_busiest_frame --benchmark_filter=AfterFirstShown
+// writes one profile per frame instead (callgrind.out.PID.N, N the frame counted from 1): their
+// totals are each frame's instructions, which a busy machine does not change.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,9 +34,11 @@
 #include <valgrind/callgrind.h>
 #define CAKEDOCK_PROFILE_ON() CALLGRIND_START_INSTRUMENTATION
 #define CAKEDOCK_PROFILE_OFF() CALLGRIND_STOP_INSTRUMENTATION
+#define CAKEDOCK_PROFILE_DUMP() CALLGRIND_DUMP_STATS
 #else
 #define CAKEDOCK_PROFILE_ON()
 #define CAKEDOCK_PROFILE_OFF()
+#define CAKEDOCK_PROFILE_DUMP()
 #endif
 
 namespace {
@@ -62,9 +67,11 @@ const long kProfiledFrame = [] {
     return n ? std::atol(n) : -1L;
 }();
 long measuredFrames = 0;
+const bool kDumpEachFrame = std::getenv("CAKEDOCK_BENCH_DUMP_EACH_FRAME") != nullptr;
 
 double TimedStep(const GameSession& session) {
     const bool profiled = measuredFrames++ == kProfiledFrame;
+    if (kDumpEachFrame) CAKEDOCK_PROFILE_DUMP();
     if (profiled) CAKEDOCK_PROFILE_ON();
     const auto start = std::chrono::steady_clock::now();
     session.Step();

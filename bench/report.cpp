@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
     const std::string draw = "bench_draw_frame";
     const std::string cat = "bench_catalogue";
     const std::string win = "bench_window_frame";
+    const std::string limit = "bench_limit_level";
 
     // The frame in a real window, over the bare window of the same size and samples.
     auto windowRatio = [&](const std::string& size, const std::string& field) {
@@ -253,6 +254,23 @@ int main(int argc, char** argv) {
          Ratio(r.Get(start, "StartupWindowShown/largest_level", "real_time"), bareShown), "", {}, 2},
         {"startup_to_largest_level_shown_memory_ratio", "and memory",
          Ratio(r.Get(start, "StartupWindowShown/largest_level", "peak_rss_kib"), bareShownMemory), "", {}, 2},
+        // The largest level the limits accept (200 + 100 trays, a 4 MiB file nested 64 deep): its
+        // start-up may cost a quarter more than the first level's, and its frames half a 60 Hz frame
+        // of game work, so that it still opens promptly and shows without a dropped frame.
+        {"limit_level_startup_vs_first_level_time", "start-up until the largest level the limits accept shows / until level 1 shows (window, sound)",
+         Ratio(r.Get(start, "StartupLimitLevelShown", "real_time"), r.Get(start, "StartupWindowShown/first_level", "real_time")),
+         "<= 1.25", [](double v) { return v <= 1.25; }, 2},
+        {"limit_level_startup_vs_first_level_memory", "the same, peak resident memory",
+         Ratio(r.Get(start, "StartupLimitLevelShown", "peak_rss_kib"), r.Get(start, "StartupWindowShown/first_level", "peak_rss_kib")),
+         "<= 1.25", [](double v) { return v <= 1.25; }, 2},
+        {"limit_level_first_frame_share_of_60hz", "its first frame (the build), headless, / 1/60 s",
+         r.Get(limit, "LimitLevelFirstFrame", "first_frame_share_of_60hz"), "<= 0.5", [](double v) { return v <= 0.5; }, 3},
+        {"limit_level_worst_frame_share_of_60hz", "its worst frame of fly-in and plays after it, headless, / 1/60 s",
+         Scale(Max(r.Get(limit, "LimitLevelFirstFrame", "worst_fly_in_ms"), r.Get(limit, "LimitLevelFirstFrame", "worst_play_ms")),
+               60.0 / 1000.0),
+         "<= 0.5", [](double v) { return v <= 0.5; }, 3},
+        {"limit_level_loading_ms", "its loading before that first frame (the 4 MiB file read and checked, the stocks filled), ms",
+         r.Get(limit, "LimitLevelFirstFrame", "loading_ms"), "", {}, 1},
         {"busiest_frame_after_first_shown", "busiest frame from the first shown on, builds after wins and the stock's refill included (headless), / 1/60 s",
          r.Get(busy, "BusiestAfterFirstShown", "worst_share_of_60hz"), "< 0.01", [](double v) { return v < 0.01; }, 4},
         {"loading_before_first_shown_ms", "the loading before that first frame (ms)",

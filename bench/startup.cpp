@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "support/LimitLevel.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,6 +132,22 @@ void StartupWindowShown(benchmark::State& state, const char* level) {
 BENCHMARK_CAPTURE(StartupWindowShown, first_level, "0")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 // Level 44 is the largest shipped level (43 table trays).
 BENCHMARK_CAPTURE(StartupWindowShown, largest_level, "44")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The largest level the game accepts (support/LimitLevel.h), as the whole catalogue.
+void StartupLimitLevelShown(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("cakedock-bench-limit-shown-" + std::to_string(::getpid()));
+    std::string error;
+    if (!LimitLevel::WriteFolder(dir / "levels", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Measure(state, {CAKEDOCK_BINARY, "--until-shown", "--level", "0", "--levels", (dir / "levels").string(), "--data-dir",
+                    (dir / "data").string()},
+            true);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(StartupLimitLevelShown)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void StartupBareWindowShown(benchmark::State& state) {
 #ifdef BARE_WINDOW_BINARY

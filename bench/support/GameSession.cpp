@@ -20,7 +20,7 @@
 
 namespace fs = std::filesystem;
 
-GameSession::GameSession(int levelIndex, const std::function<void()>& installBackend) {
+GameSession::GameSession(int levelIndex, const std::function<void()>& installBackend, std::vector<LevelFileText> levels) {
     World::Reset();
     HeadlessBackend::Reset();
     if (installBackend)
@@ -35,12 +35,12 @@ GameSession::GameSession(int levelIndex, const std::function<void()>& installBac
     dataDir = pattern;
     Settings::Open(dataDir);
     Analytics::Install(std::make_unique<LocalAnalytics>());
-    if (Catalogue::Files().empty()) {
+    if (levels.empty() && Catalogue::Files().empty()) {
         error = "the shipped levels cannot be read";
         return;
     }
     SceneOptions options;
-    options.levels = Catalogue::Files();
+    options.levels = levels.empty() ? Catalogue::Files() : std::move(levels);
     options.levelIndex = levelIndex;
     scene = BuildScene(options);
     if (!scene.controller) error = "the scene has no controller";

@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ModelManager.h"
 #include "app/Scene.h"
 
 class GameManager;
@@ -21,7 +23,9 @@ public:
     // yet (the first frame reads the catalogue and starts the build). `installBackend`, when
     // given, makes another backend the platform's (a window) in place of the headless one; it
     // runs after the World is reset.
-    explicit GameSession(int levelIndex, const std::function<void()>& installBackend = {});
+    // `levels`, when given, is the catalogue played instead of the shipped one.
+    explicit GameSession(int levelIndex, const std::function<void()>& installBackend = {},
+                         std::vector<LevelFileText> levels = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
