@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots in docs/screenshots/: a level just built, a burst in progress, the
-# end screen after a win, a level with two docks and the first level's tutorial caption, each at a
+# end screen after a win, a lit hint, a level with two docks and the first level's tutorial caption, each at a
 # phone's 1170 x 2532 (a 390 x 844 screen at 3x), drawn off screen (no display, no sound card needed).
 # Installs what is missing and builds the release preset's cakedock first; CAKEDOCK=path/to/cakedock
 # uses that program instead.
@@ -35,6 +35,8 @@ shoot() {
 shoot level.png --level "$level"
 shoot burst.png --level "$level" --screenshot-script burst
 shoot win.png --level "$level" --screenshot-script win
+# The hint button pressed: the ring around the tray a winning line starts with.
+shoot hint.png --level "$level" --screenshot-script hint
 # Level 39 (index 38): four layers and two docks.
 shoot docks.png --level 38
 # The first level once its tutorial caption has faded in.
