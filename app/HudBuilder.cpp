@@ -235,6 +235,9 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     unlockView->bottomLevelsLeftText =
         AddText(UIChild("LevelsLeft", &levelsLeft->transform(), {0.f, 0.f}, {560.f, 70.f}), "", 46, kCardColor);
 
+    // The title draws over the sparkles that fly up around the picture.
+    title->transform().SetAsLastSibling();
+
     GameObject* buttonObject = UIChild("EndButton", &c, {0.f, -430.f}, {420.f, 150.f});
     Image* buttonImage = AddImage(buttonObject, nullptr, Colors::White, true);
     auto* button = buttonObject->AddComponent<Button>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "GameManager.h"
 #include "GameOverView.h"
@@ -10,6 +11,7 @@
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RectTransformUtility.h"
+#include "platform/Text.h"
 #include "platform/gl/FrameScene.h"
 #include "platform/gl/Renderer.h"
 #include "sdl/SdlSceneFixture.h"
@@ -104,6 +106,39 @@ TEST_F(SceneScreenshotTest, TheEndScreensSparklesStayBehindThePicture) {
     EXPECT_GT(inside, 1000);
     EXPECT_EQ(differInside, 0) << "sparkles show through the picture";
     EXPECT_GT(differOutside, 50) << "no sparkle shows around the picture";
+
+    // Nor over the title's letters: where the plain card shows the title's dark ink, the sparkling
+    // one does too, at every moment, while sparkles do fly across the title's box.
+    const Rect title = RectTransformUtility::ScreenRect(*end.titleText->gameObject().rectTransform());
+    std::vector<SdlPixels> moments;
+    widget.backParticles->SetActive(true);
+    for (int i = 0; i < 6; ++i) {
+        StepFor(0.2f);
+        moments.push_back(backend->RenderToPixels());
+    }
+    widget.backParticles->SetActive(false);
+    const SdlPixels card = backend->RenderToPixels();
+    int ink = 0;
+    int inkCovered = 0;
+    int crossing = 0;
+    for (int y = static_cast<int>(title.min.y); y < static_cast<int>(title.max.y); ++y) {
+        for (int x = static_cast<int>(title.min.x); x < static_cast<int>(title.max.x); ++x) {
+            const Vec2 at{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            if (at.x < 0.f || at.y < 0.f || at.x >= 540.f || at.y >= 960.f) continue;
+            const Vec3 p = PixelAt(card, at);
+            const bool isInk = p.r + p.g + p.b < 0.6f;
+            ink += isInk ? 1 : 0;
+            for (const SdlPixels& moment : moments) {
+                const Vec3 d = glm::abs(PixelAt(moment, at) - p);
+                const bool differs = d.r + d.g + d.b > 0.f;
+                inkCovered += isInk && differs ? 1 : 0;
+                crossing += differs ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(ink, 500);
+    EXPECT_GT(crossing, 50) << "no sparkle came near the title: the check sees nothing";
+    EXPECT_EQ(inkCovered, 0) << "sparkles fly over the title";
 }
 
 // What a lost GL context takes (every program, buffer, texture and target) the renderer makes
