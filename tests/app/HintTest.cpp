@@ -19,6 +19,7 @@
 #include "app/Autoplay.h"
 #include "app/HintView.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/RectTransformUtility.h"
@@ -299,6 +300,14 @@ TEST_F(HintTest, AVerdictAboutABoardThatHasGoneLightsNothing) {
         Hint().Search().Hold(true);
         ClickButton(*scene.hud.hintButton);
         Step();
+        ASSERT_EQ(Hint().CurrentPhase(), Phase::Searching);
+        // Thinking shows: the bulb dims and brightens in turn while the search runs.
+        float dimmest = 1.f;
+        for (int frame = 0; frame < 40; ++frame) {
+            Step();
+            dimmest = std::min(dimmest, Hint().bulbImage->color.a);
+        }
+        EXPECT_LT(dimmest, 0.6f) << "the bulb does not show that the hint is thinking";
         ASSERT_EQ(Hint().CurrentPhase(), Phase::Searching);
         c.change();
         if (HasFatalFailure()) return;
