@@ -455,10 +455,18 @@ void Autoplay::OnHint() {
             CarryOut(*move);
             return;
         }
-        case HintView::Phase::NoLine:
-            Say(level + ": the hint says no winning line is left");
-            EndLevel(false);
+        case HintView::Phase::NoLine: {
+            // The panel lies over the HUD: it is closed (PLAY ON) before the run moves on.
+            const std::optional<Vec2> point = hint->playOnButton ? PressPointOf(*hint->playOnButton) : std::nullopt;
+            if (!point) {
+                Fail(level + ": the hint's panel cannot be closed");
+                return;
+            }
+            Input::InjectTap(*point);
+            hintSaidNoLine = true;
+            waitFrames = 0;
             return;
+        }
         case HintView::Phase::NoHint:
             if (hintTries < kHintTries) {
                 AskHint();
@@ -481,6 +489,12 @@ void Autoplay::OnHint() {
             if (WallSeconds() - hintAskedAt > kHintCapSeconds) Fail(level + ": the hint did not come within a minute");
             return;
         case HintView::Phase::Idle:
+            if (hintSaidNoLine) {
+                hintSaidNoLine = false;
+                Say(level + ": the hint says no winning line is left");
+                EndLevel(false);
+                return;
+            }
             // The press reaches the button in the next frame or the one after.
             if (waitFrames > 30) Fail(level + ": the hint button did not take the press");
             return;
@@ -517,6 +531,7 @@ void Autoplay::BeginLevel() {
     const LevelData& record = catalogue->levelsData[static_cast<std::size_t>(levelIndex)];
     const bool withTutorial = controller->showingTutorial;
     hintTries = 0;
+    hintSaidNoLine = false;
     try {
         // With hints the line comes one move at a time, from the hint button.
         if (!useHints) {

@@ -196,6 +196,8 @@ private:
     double quietSince = 0.0;
     std::size_t lastTweens = 0;
     int hintTries = 0;
+    // The hint said no line wins and its panel is being closed.
+    bool hintSaidNoLine = false;
     double hintAskedAt = 0.0;  // wall clock, seconds
 };
 

@@ -164,6 +164,23 @@ TEST_F(AutoplayRunTest, ALevelThatCannotBeWonIsPlayedOutReportedAsLostAndLeftFor
               "level 1: won in 1 moves (0 draws)\n");
 }
 
+// By the hints, the same level: the hint proves at once that no line is left, autoplay closes its
+// panel, reports the level lost without a move, and plays the next by the hint.
+TEST_F(AutoplayRunTest, ByTheHintsALevelWithNoWinningLineIsReportedAsSuchAndLeft) {
+    levelsDir = MakeTempDir("autoplay-levels");
+    ASSERT_FALSE(levelsDir.empty());
+    WriteFile(levelsDir / "level_000.json",
+              LevelText({{1, 0, 1.f, 3.f, {2, 0, 0}}, {2, 0, 3.f, 3.f, {3, 3, 1}}}, {{101, 0, 0.f, 0.f, {1, 2, 2}}}));
+    WriteFile(levelsDir / "level_001.json", LevelText({{1, 0, 2.f, 3.f, {0, 1, 1}}}, {{101, 0, 0.f, 0.f, {0, 0, 1}}}));
+
+    const Outcome o = Run({"--autoplay", "--hints", "--headless", "--levels", levelsDir.string(), "--level", "0"});
+    EXPECT_EQ(o.status, 1) << "a lost level fails the run";
+    EXPECT_EQ(o.out,
+              "level 0: the hint says no winning line is left\n"
+              "level 0: lost after 0 moves\n"
+              "level 1: won in 1 moves (0 draws)\n");
+}
+
 TEST_F(AutoplayRunTest, ARunCutShortBeforeItsLastLevelFails) {
     const Outcome o = Run({"--autoplay", "--headless", "--level", "0", "--count", "2", "--seconds", "2"});
     EXPECT_EQ(o.status, 1);
