@@ -11,7 +11,7 @@ struct RandomPlayResult {
 };
 
 // Plays one game until it is won or lost, or until no move is left (a player stuck with no tray
-// that fits and no draw button to press, which the tutorial can cause, has lost as well).
+// that fits and no draw button to press would have lost as well).
 RandomPlayResult PlayRandom(const LevelData& level, bool withTutorial, int seed);
 
 // The share, 0 to 1, of `players` random players seeded 1, 2, ..., players who win.

@@ -349,14 +349,15 @@ void SolverModel::CheckGameOver() {
         lost = false;
         return;
     }
-    // Some open tray fitting some dock settles it at once; only a level that may be lost asks the
-    // game's own test, which builds the lists it reads.
+    lost = NoMoreMoves();
+}
+
+bool SolverModel::NoMoreMoves() const {
+    // Some open tray fitting some dock settles it at once; otherwise the game's own test decides,
+    // on lists built for it.
     for (std::size_t i = 0; i < onTable.size(); ++i) {
         const int index = static_cast<int>(i);
-        if (IsOpenAt(index) && DockTakingAt(index)) {
-            lost = false;
-            return;
-        }
+        if (IsOpenAt(index) && DockTakingAt(index)) return false;
     }
     std::vector<MatchingHelper::TrayState> trays;
     for (std::size_t i = 0; i < onTable.size(); ++i) {
@@ -373,7 +374,7 @@ void SolverModel::CheckGameOver() {
     }
     for (std::size_t i = 0; i < trays.size(); ++i) trays[i].colors = &lists[i];
     const std::vector<ColorList> dockCopies = docks;
-    lost = !MatchingHelper::CanAnyTileBePlayed(&dockCopies, &trays);
+    return !MatchingHelper::CanAnyTileBePlayed(&dockCopies, &trays);
 }
 
 void SolverModel::ShowTutorialTap() {
@@ -388,6 +389,8 @@ void SolverModel::ShowTutorialTap() {
     // Nothing left to point at: the request does nothing at all.
     if (chosen < 0) return;
     drawButtons[0] = 0;
+    // A player whom no tray fits keeps the draw button the step hides, as in the game.
+    if (!IsOver() && deckListLength > 0 && NoMoreMoves()) drawButtons[0] = 1;
     if (tutorialIndex >= TUTORIAL_STEPS) return;
     if (tutorialIndex == TUTORIAL_DRAW_STEP) {
         const int chosenId = layout->trays[static_cast<std::size_t>(chosen)].id;

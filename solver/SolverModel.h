@@ -127,6 +127,8 @@ class SolverModel {
     bool ResolveStep(int trayIndex, ColorList& dock);
     void AddTileToDeck();
     void CheckGameOver();
+    // The game's stuck test: no open tray fits any dock.
+    bool NoMoreMoves() const;
     void ShowTutorialTap();
     void ShowAllDrawButtons();
 

@@ -360,7 +360,8 @@ void PrintReadme(const std::vector<Entry>& entries, const Options& options) {
         << " random players (seeded 1, 2, ...) who win by picking each move\n"
            "uniformly among the legal ones. Level 0 is measured with its tutorial running, as the game plays "
            "it:\n"
-           "the tutorial hides the draw button after every move but the one its fourth caption asks for.\n\n"
+           "the tutorial hides the draw button after every move but the one its fourth caption asks for, unless no\n"
+           "tray fits a dock.\n\n"
            "| level | trays | layers | colours | docks | deck | winnable | moves | draws | states | random "
            "wins |\n"
            "|---|--:|--:|--:|--:|--:|---|--:|--:|--:|--:|\n";

@@ -797,6 +797,11 @@ void GameManager::ShowTutorialTap(bool /*noMoves*/) {
     if (chosen == nullptr) return;
     const Vec2 point = WorldToRect(chosen->transform().position());
     tutorialView->ShowPileTap(Vec3(point.x, point.y, 0.f), chosen);
+    // The tutorial hides the draw button so that the player plays the tray it points at. A player
+    // whom no tray fits (off the script, or after an award) must still be able to draw, or the
+    // level would neither go on nor end.
+    if (state != GameState::GameOver && !currLevelData->deckTiles.empty() && CheckNoMoreMoves())
+        ShowHideDrawCardButton(true);
 }
 
 void GameManager::HideTutorialTap() {

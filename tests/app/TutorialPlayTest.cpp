@@ -227,6 +227,29 @@ TEST_F(TutorialPlayTest, TheDrawStepFadesInASecondLateWithAPulsingHand) {
     EXPECT_TRUE(HandShown());
 }
 
+TEST_F(TutorialPlayTest, APlayerWhomNoTrayFitsCanStillDraw) {
+    // The tutorial hides the draw button so that the player plays the tray it points at; here no
+    // tray fits the opening dock, and the deck holds one more tray.
+    BuildGame(0, Fixture("play/tutorial_no_fit"));
+    ASSERT_TRUE(RunUntilPlaying());
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Controller().showingTutorial);
+    ASSERT_EQ(Caption(), kScript[0].caption);
+    ASSERT_EQ(Controller().currentState(), GameState::Playing);
+    EXPECT_TRUE(ButtonShown(0)) << "no tray fits and the deck holds a tray, but the draw button is hidden";
+
+    // The solver's model of the level shows it too.
+    const SolverModel model(Model().levelsData.front(), true);
+    EXPECT_TRUE(model.DrawButtonShown(0));
+    EXPECT_FALSE(model.IsOver());
+
+    // The draw leaves the deck empty with still no tray fitting: the level is lost.
+    ASSERT_NO_FATAL_FAILURE(PressDraw(0));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(DockColours(0), (ColorList{0, 0, 2}));
+    EXPECT_EQ(Controller().currentState(), GameState::GameOver);
+}
+
 TEST_F(TutorialPlayTest, BuildingTheFirstLevelAgainStartsTheTutorialOver) {
     BuildGame(0);
     ASSERT_TRUE(RunUntilPlaying());

@@ -287,11 +287,12 @@ TEST(SolverModel, TutorialStepThreeRewritesThePileTopForTrays29And30) {
     };
     for (const auto& c : cases) {
         // Two docks, so that dock 1's button stays while the tutorial hides dock 0's; each draw
-        // into dock 1 asks for the next step. Deck entry 4 is the pile's top at step 3.
+        // into dock 1 asks for the next step. Deck entry 4 is the pile's top at step 3. The top
+        // trays fit dock 1 all along, so the tutorial may hide dock 0's button.
         LevelDef def{{Lone(40, {7, 6, 6})},
                      {{0, 1, 2}, {3, 3, 4}, {3, 3, 4}, {3, 3, 4}, {6, 6, 7}, {5, 5, 6}}};
         for (std::size_t i = 0; i < c.topIds.size(); ++i)
-            def.table.push_back({c.topIds[i], 2, 2.f * static_cast<float>(i), 0.f, {7, 7, 6}});
+            def.table.push_back({c.topIds[i], 2, 2.f * static_cast<float>(i), 0.f, {3, 7, 6}});
         def.docks = 2;
         SolverModel m(MakeLevel(def), true);
         EXPECT_EQ(m.TutorialIndex(), 1);
@@ -309,7 +310,8 @@ TEST(SolverModel, TutorialStepThreeRewritesThePileTopForTrays29And30) {
 }
 
 TEST(SolverModel, TutorialHidesDockZerosButtonAndStopsAtItsLastStep) {
-    LevelDef def{{Lone(31, {7, 7, 6})}, std::vector<ColorList>(12, ColorList{3, 3, 4})};
+    // Tray 31 fits dock 1 after every draw, so the tutorial may hide dock 0's button.
+    LevelDef def{{Lone(31, {3, 7, 6})}, std::vector<ColorList>(12, ColorList{3, 3, 4})};
     def.docks = 2;
     SolverModel tutorial(MakeLevel(def), true);
     for (int draw = 0; draw < 10; ++draw) {

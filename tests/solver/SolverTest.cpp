@@ -140,15 +140,15 @@ TEST(Solve, FromAStateReachedInPlayGivesTheMovesOnFromThere) {
     EXPECT_NE(Solve(lost).verdict, SolveResult::Verdict::Winnable);
 }
 
-TEST(Solve, TutorialThatHidesTheDrawButtonCanMakeALevelUnwinnable) {
-    // The only way on is a draw, and on the first level the tutorial hides dock 0's button after
-    // the opening draw.
+TEST(Solve, TheTutorialLeavesTheDrawToAPlayerWhomNoTrayFits) {
+    // The only way on is a draw: on the first level the tutorial hides dock 0's button after the
+    // opening draw, but not from a player whom no tray fits.
     const LevelData level = MakeLevel({{{1, 0, 0.f, 0.f, {0, 0, 1}}}, {{3, 4, 5}, {0, 1, 6}}});
     EXPECT_TRUE(Solve(level, false).Winnable());
-    EXPECT_EQ(Solve(level, true).verdict, SolveResult::Verdict::Unwinnable);
+    EXPECT_TRUE(Solve(level, true).Winnable());
 }
 
-TEST(PlayRandom, IsFixedBySeedAndCountsAStuckPlayerAsLost) {
+TEST(PlayRandom, IsFixedBySeedAndGoesOnWhereTheTutorialHidesTheDraw) {
     const LevelData level = Layered();
     for (int seed = 1; seed <= 20; ++seed) {
         const auto a = PlayRandom(level, false, seed);
@@ -161,7 +161,8 @@ TEST(PlayRandom, IsFixedBySeedAndCountsAStuckPlayerAsLost) {
     EXPECT_GT(share, 0.35);
     EXPECT_LT(share, 0.65);
 
-    const LevelData stuck = MakeLevel({{{1, 0, 0.f, 0.f, {0, 0, 1}}}, {{3, 4, 5}, {0, 1, 6}}});
-    EXPECT_EQ(RandomWinShare(stuck, true, 20), 0.0);
-    EXPECT_EQ(RandomWinShare(stuck, false, 20), 1.0);
+    // Only a draw leads on; the tutorial keeps the button for a player whom no tray fits.
+    const LevelData drawFirst = MakeLevel({{{1, 0, 0.f, 0.f, {0, 0, 1}}}, {{3, 4, 5}, {0, 1, 6}}});
+    EXPECT_EQ(RandomWinShare(drawFirst, true, 20), 1.0);
+    EXPECT_EQ(RandomWinShare(drawFirst, false, 20), 1.0);
 }

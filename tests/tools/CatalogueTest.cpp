@@ -143,7 +143,7 @@ TEST(Catalogue, EveryCakeIsABaseCakeOrComesAtItsUnlock) {
 
 // The first level while its tutorial runs, walked along every line of play the game allows: each
 // legal tap, and a draw wherever the draw button shows (the tutorial hides it after every move but
-// the one its fourth caption asks for). Wherever a caption shows, what it says must hold, and every
+// the one its fourth caption asks for, while some tray fits a dock). Wherever a caption shows, what it says must hold, and every
 // line must end in a win: a line that stalls would leave a new player with a hidden draw button.
 class FirstLevelWalk {
 public:

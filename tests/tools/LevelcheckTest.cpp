@@ -100,7 +100,8 @@ TEST(Levelcheck, ExitCodeSaysWhetherEveryLevelPasses) {
         {{FIXTURES + "empty"}, 1},
         {{FIXTURES + "gap"}, 1},
         {{FIXTURES + "from_one"}, 1},
-        // As a catalogue's first level it runs with the tutorial, which hides the draw it needs.
+        // As a catalogue's first level it runs with the tutorial, which hides the draw it needs first
+        // while tray 1 fits the dock (and playing tray 1 loses).
         {{"--solve", FIXTURES + "tutorial"}, 1},
         {{"--solve", FIXTURES + "tutorial/level_000.json"}, 0},
     };
