@@ -363,12 +363,13 @@ BENCHMARK(PlainLoopStaggered)->Unit(benchmark::kMillisecond);
 void VectorisedLoopStaggered(benchmark::State& state) { RunStaggered<VectorisedStaggeredRun>(state); }
 BENCHMARK(VectorisedLoopStaggered)->Unit(benchmark::kMillisecond);
 
-// The three side by side, in turns of ten frames each, so that a machine whose load changes from
-// one second to the next weighs on all three alike; each one's time is the median of its turns, so
-// that a turn in which the thread lost its core to another program does not count.
+// The three side by side, in turns of a second (60 frames) each, so that a machine whose load
+// changes from one second to the next weighs on all three alike; each one's time is the median of
+// its turns, so that a turn in which the thread lost its core to another program does not count.
+// (Turns of a few frames would not do: each turn would start with the others' data in the caches.)
 void StaggeredSideBySide(benchmark::State& state) {
     World::Reset();
-    constexpr int kTurnFrames = 10;
+    constexpr int kTurnFrames = 60;
     std::vector<double> engineTurns, plainTurns, vectorisedTurns;
     {
         EngineStaggeredRun engine;
