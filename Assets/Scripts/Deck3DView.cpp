@@ -70,7 +70,13 @@ Tile3DView* Deck3DView::GetTopDeckTile() const {
     return trays.empty() ? nullptr : trays.back()->gameObject().GetComponent<Tile3DView>();
 }
 
-int Deck3DView::PileCount() const { return static_cast<int>(PileTrays(transform()).size()); }
+int Deck3DView::PileCount() const {
+    // Counted in place: the draw buttons ask every frame, and a list would be an allocation a frame.
+    int count = 0;
+    for (const Transform* child : transform().Children())
+        if (!child->gameObject().IsMarkedForDestroy()) ++count;
+    return count;
+}
 
 Task<> Deck3DView::MoveDeckCardToDock(Ref<Dock3DView> dockView, bool atOnce) {
     const std::vector<Transform*> trays = PileTrays(transform());
