@@ -329,6 +329,21 @@ TEST_F(HintTest, AVerdictAboutABoardThatHasGoneLightsNothing) {
     }
 }
 
+// Quitting in the middle of a search (the scene torn down, as the app does on its way out) stops
+// the search and joins its thread: the search here would otherwise wait for ever.
+TEST_F(HintTest, QuittingDuringASearchStopsItAndJoinsItsThread) {
+    StartScenario("draws");
+    if (HasFatalFailure()) return;
+    Hint().Search().Hold(true);
+    ClickButton(*scene.hud.hintButton);
+    Step();
+    ASSERT_EQ(Hint().CurrentPhase(), Phase::Searching);
+    ASSERT_EQ(Hint().Search().Threads(), 1u);
+    World::Reset();
+    EXPECT_FALSE(scene.hud.hint) << "the view went with the scene";
+    HeadlessBackend::Install(540, 960);
+}
+
 // A press while a play is still resolving waits for the board to settle, then lights a move of
 // the board the play left.
 TEST_F(HintTest, APressDuringAPlayWaitsForTheBoardToSettle) {
