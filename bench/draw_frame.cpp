@@ -3,9 +3,14 @@
 // largest and the smallest shipped level once each is in play and at rest. The figure that
 // matters is the draw-call count: the renderer merges geometry so that it depends on how many
 // different pictures are shown, not on how many trays and cakes there are, and a level with six
-// times the trays must not cost more calls. The frame time is the whole RenderToPixels: the draw,
+// times the trays must not cost more calls. Every frame here is drawn whole (the renderer is told
+// to forget the picture it keeps). The frame time is the whole RenderToPixels: the draw,
 // and reading the pixels back, which waits for the frame to be finished.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
 
 #include <cstdlib>
 #include <string>
@@ -72,10 +77,22 @@ void DrawLevel(benchmark::State& state, int level) {
         state.SkipWithError(("the frame cannot be drawn: " + window.backend.LastError()).c_str());
         return;
     }
+    // The CPU time of every thread (the driver's rasteriser threads too) per frame: steadier than
+    // the wall clock on a shared machine.
+    const auto processCpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    const double cpuStart = processCpu();
     for (auto _ : state) {
+        // Each frame is drawn whole: the window keeps its last picture and draws again only what
+        // changed, which at rest is nothing (bench_window_frame times that).
+        window.backend.renderer()->ForgetFrame();
         SdlPixels pixels = window.backend.RenderToPixels();
         benchmark::DoNotOptimize(pixels);
     }
+    state.counters["cpu_ms_all_threads"] = (processCpu() - cpuStart) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     const RenderStats stats = window.backend.renderer()->LastStats();
     state.counters["draw_calls"] = stats.drawCalls;
     // The calls of the 3D pass (shadows, opaque, blended, sprites, particles); the rest draw the HUD.

@@ -36,6 +36,11 @@ void main() {
     float se = Brightness(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
     float lowest = min(m, min(min(nw, ne), min(sw, se)));
     float highest = max(m, max(max(nw, ne), max(sw, se)));
+    // Flat areas (nothing to smooth) keep their exact colour, and skip the four taps along the edge.
+    if (highest - lowest < kReduceFloor) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
 
     // The direction along the edge: across the brightness gradient.
     vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
@@ -48,8 +53,7 @@ void main() {
     float wideBrightness = Brightness(wide);
     // A wide blend that leaves the neighbourhood's range crossed another edge: keep the near one.
     vec3 smoothed = (wideBrightness < lowest || wideBrightness > highest) ? near : wide;
-    // Flat areas (nothing to smooth) keep their exact colour.
-    fragColor = vec4(highest - lowest < kReduceFloor ? centre : smoothed, 1.0);
+    fragColor = vec4(smoothed, 1.0);
 }
 )";
 
@@ -61,7 +65,10 @@ void EdgeSmoother::ReleaseTarget() {
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     if (color != 0) glDeleteTextures(1, &color);
     if (depth != 0) glDeleteRenderbuffers(1, &depth);
-    framebuffer = color = depth = 0;
+    if (resultFramebuffer != 0) glDeleteFramebuffers(1, &resultFramebuffer);
+    if (result != 0) glDeleteTextures(1, &result);
+    framebuffer = color = depth = resultFramebuffer = result = 0;
+    ++generation;
     width = height = 0;
 }
 
@@ -105,7 +112,18 @@ bool EdgeSmoother::Prepare(GlDialect dialect, int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The smoothed picture is kept too, so a frame smooths only the pixels that changed.
+    glGenTextures(1, &result);
+    glBindTexture(GL_TEXTURE_2D, result);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &resultFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, resultFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, result, 0);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         ReleaseTarget();
@@ -116,10 +134,12 @@ bool EdgeSmoother::Prepare(GlDialect dialect, int w, int h) {
     return true;
 }
 
-void EdgeSmoother::Apply(unsigned target, int w, int h) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, w, h);
-    if (!Ready()) return;
+void EdgeSmoother::Smooth(int x, int y, int w, int h) {
+    if (!Ready() || w <= 0 || h <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, resultFramebuffer);
+    glViewport(0, 0, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -133,4 +153,15 @@ void EdgeSmoother::Apply(unsigned target, int w, int h) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void EdgeSmoother::CopyTo(unsigned target, int w, int h) {
+    if (Ready()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resultFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
 }

@@ -2,8 +2,10 @@
 // EdgeSmoother: takes the stair-steps off the edges of the 3D pass in one full-screen pass, for
 // targets where multisampling costs too much: a software GL stores, clears and resolves every
 // sample, which made four-times multisampling most of the time and memory of a screenshot. The 3D
-// pass draws into the smoother's own target; Apply then writes the smoothed picture into the
-// frame buffer that the canvas is drawn over, so labels and images stay exactly as drawn.
+// pass draws into the smoother's own target; Smooth writes the smoothed picture into a second
+// target the smoother keeps (only the pixels asked for: the rest is still the last frame's), and
+// CopyTo puts it into the frame buffer that the canvas is drawn over, so labels and images stay
+// exactly as drawn.
 //
 // The filter follows each pixel's local edge: where the brightness changes across a pixel, it
 // blends along the edge's direction (found from the brightness of the four diagonal neighbours),
@@ -31,9 +33,14 @@ public:
     // The 3D pass's frame buffer, once prepared.
     unsigned Framebuffer() const { return framebuffer; }
 
-    // Writes the smoothed 3D picture over every pixel of `target` (no blending, no depth test) and
-    // leaves `target` bound with its full viewport. A draw call.
-    void Apply(unsigned target, int width, int height);
+    // Smooths the pixels x..x+w-1, y..y+h-1 of the 3D picture into the smoother's kept result (a
+    // draw call); the rest of the result stays as it was.
+    void Smooth(int x, int y, int w, int h);
+    // Copies the kept result over every pixel of `target` (width x height, the prepared size) and
+    // leaves `target` bound with its full viewport.
+    void CopyTo(unsigned target, int width, int height);
+    // Counts the targets made: a new count means the kept pictures are new (and undefined).
+    int Generation() const { return generation; }
 
     void Release();
     // Frees the target and keeps the program: for a picture that is taken once in a while.
@@ -48,6 +55,9 @@ private:
     unsigned framebuffer = 0;
     unsigned color = 0;
     unsigned depth = 0;
+    unsigned resultFramebuffer = 0;
+    unsigned result = 0;
+    int generation = 0;
     int width = 0;
     int height = 0;
     bool programTried = false;

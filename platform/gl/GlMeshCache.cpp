@@ -35,7 +35,7 @@ void GlMeshCache::Create() {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
-    glGenBuffers(2, instanceBuffers);
+    glGenBuffers(kStreams, instanceBuffers);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
@@ -57,10 +57,10 @@ void GlMeshCache::Release() {
     if (vao != 0) glDeleteVertexArrays(1, &vao);
     if (vertexBuffer != 0) glDeleteBuffers(1, &vertexBuffer);
     if (indexBuffer != 0) glDeleteBuffers(1, &indexBuffer);
-    if (instanceBuffers[0] != 0) glDeleteBuffers(2, instanceBuffers);
+    if (instanceBuffers[0] != 0) glDeleteBuffers(kStreams, instanceBuffers);
     vao = vertexBuffer = indexBuffer = 0;
-    instanceBuffers[0] = instanceBuffers[1] = 0;
-    instanceCapacity[0] = instanceCapacity[1] = 0;
+    for (unsigned& b : instanceBuffers) b = 0;
+    for (std::size_t& c : instanceCapacity) c = 0;
     vertexCapacity = indexCapacity = 0;
     vertices.clear();
     indices.clear();

@@ -22,6 +22,8 @@ struct MeshInstance;
 class GlMeshCache {
 public:
     static constexpr std::int64_t kKeepFrames = 600;
+    // Instance streams: 0 opaque, 1 blended, 2 the shadow pass's casters.
+    static constexpr int kStreams = 3;
 
     // Where a mesh's indices lie in the index buffer.
     struct Range {
@@ -39,7 +41,7 @@ public:
 
     // The mesh's range, sending it to the GPU first if it is new.
     Range Get(const std::shared_ptr<const Mesh>& mesh);
-    // Sends the frame's instances (stream 0: opaque, 1: blended) and leaves the vertex array bound.
+    // Sends the frame's instances (one of kStreams) and leaves the vertex array bound.
     void UploadInstances(int stream, const std::vector<MeshInstance>& instances);
     // Binds the vertex array with the instance attributes of `stream` starting at `firstInstance`.
     void BindInstances(int stream, std::size_t firstInstance);
@@ -69,8 +71,8 @@ private:
     unsigned vao = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
-    unsigned instanceBuffers[2] = {0, 0};
-    std::size_t instanceCapacity[2] = {0, 0};
+    unsigned instanceBuffers[kStreams] = {};
+    std::size_t instanceCapacity[kStreams] = {};
     std::size_t vertexCapacity = 0;
     std::size_t indexCapacity = 0;
     std::vector<Vertex> vertices;

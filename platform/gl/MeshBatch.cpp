@@ -7,6 +7,7 @@
 
 void MeshInstances::Clear() {
     instances.clear();
+    sources.clear();
     groups.clear();
     renderers = 0;
 }
@@ -39,6 +40,7 @@ void Fill(MeshInstances& out, const Entries& entries, bool opaque) {
         if (out.groups.empty() || out.groups.back().mesh->get() != r.mesh.get() || out.groups.back().castsShadows != casts)
             out.groups.push_back({&r.mesh, static_cast<std::uint32_t>(out.instances.size()), 0, casts});
         out.instances.push_back(MeshBatch::InstanceOf(r, opaque));
+        out.sources.push_back({e.renderer, e.box, e.nearView});
         ++out.groups.back().count;
         ++out.renderers;
     }
@@ -63,13 +65,13 @@ void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const M
         const Bounds box = r->bounds();
         if (material.IsBlended()) {
             if (material.color.a <= 0.f) continue;  // fully faded: nothing to see
-            blendedOrder.push_back({r, (view * Vec4(box.center, 1.f)).z, order});
+            blendedOrder.push_back({r, box, false, (view * Vec4(box.center, 1.f)).z, order});
             continue;
         }
-        opaqueOrder.push_back({r, 0.f, order});
         const Bounds inView = box.Transformed(view);
         const bool nearView = inView.max().x >= -reach.x && inView.min().x <= reach.x && inView.max().y >= -reach.y &&
                               inView.min().y <= reach.y;
+        opaqueOrder.push_back({r, box, nearView, 0.f, order});
         if (!nearView) continue;
         // The shadow map is fitted around everything opaque near the view, receivers too, so its
         // depth range reaches the table; a shadow pass is drawn only when something casts.

@@ -40,13 +40,43 @@ struct MeshGroup {
     bool castsShadows;
 };
 
+// Where an instance came from, beside it: its renderer, its world box and whether that box lies
+// near the view (see MeshBatch::casters).
+struct InstanceSource {
+    const MeshRenderer* renderer;
+    Bounds box;
+    bool nearView;
+};
+
 struct MeshInstances {
     std::vector<MeshInstance> instances;
+    std::vector<InstanceSource> sources;
     std::vector<MeshGroup> groups;
     int renderers = 0;
 
     void Clear();
     bool Empty() const { return instances.empty(); }
+    // Clears and takes the instances of `from` for which keep(index) holds (of casting groups
+    // only, when `castersOnly`), in their order, grouped as there.
+    template <class Keep>
+    void CopyFrom(const MeshInstances& from, bool castersOnly, Keep&& keep) {
+        Clear();
+        for (const MeshGroup& g : from.groups) {
+            if (castersOnly && !g.castsShadows) continue;
+            bool open = false;
+            for (std::uint32_t i = g.first; i < g.first + g.count; ++i) {
+                if (!keep(i)) continue;
+                if (!open) {
+                    groups.push_back({g.mesh, static_cast<std::uint32_t>(instances.size()), 0, g.castsShadows});
+                    open = true;
+                }
+                instances.push_back(from.instances[i]);
+                sources.push_back(from.sources[i]);
+                ++groups.back().count;
+                ++renderers;
+            }
+        }
+    }
 };
 
 struct MeshBatch {
@@ -68,6 +98,8 @@ struct MeshBatch {
 private:
     struct Entry {
         const MeshRenderer* renderer;
+        Bounds box;
+        bool nearView;
         // Opaque: the mesh and then the shadow order; blended: the distance.
         float depth;
         std::uint32_t order;

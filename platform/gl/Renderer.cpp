@@ -1,6 +1,7 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,6 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/gl/CanvasBatch.h"
 #include "platform/gl/EdgeSmoother.h"
+#include "platform/gl/FrameDamage.h"
 #include "platform/gl/FrameScene.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlMeshCache.h"
@@ -49,6 +51,61 @@ Bounds Intersect(const Bounds& a, const Bounds& b) {
     return Bounds::FromMinMax(lo, hi);
 }
 
+// Whether box `inner` lies inside `outer` (a hair of float error allowed).
+bool Inside(const Bounds& inner, const Bounds& outer) {
+    const Vec3 slack(1e-3f);
+    return glm::all(glm::greaterThanEqual(inner.min(), outer.min() - slack)) &&
+           glm::all(glm::lessThanEqual(inner.max(), outer.max() + slack));
+}
+
+bool SameLighting(const Lighting& a, const Lighting& b) {
+    return a.toLight == b.toLight && a.skyDirection == b.skyDirection && a.lightColor == b.lightColor &&
+           a.skyColor == b.skyColor && a.groundColor == b.groundColor && a.shadowStrength == b.shadowStrength &&
+           a.shadows == b.shadows;
+}
+
+// The pixels each quad of the batch (six vertices in world space; a last group of fewer is taken
+// whole) covers, appended to `out`.
+void QuadsOnScreen(const QuadBatch& batch, const Mat4& viewProjection, int width, int height, std::vector<PixelRect>& out) {
+    for (std::size_t first = 0; first < batch.vertices.size(); first += 6) {
+        const std::size_t end = std::min(batch.vertices.size(), first + 6);
+        Vec3 lo = batch.vertices[first].position;
+        Vec3 hi = lo;
+        for (std::size_t i = first; i < end; ++i) {
+            lo = glm::min(lo, batch.vertices[i].position);
+            hi = glm::max(hi, batch.vertices[i].position);
+        }
+        const PixelRect rect = ProjectBox(Bounds::FromMinMax(lo, hi), viewProjection, width, height);
+        if (!rect.Empty()) out.push_back(rect);
+    }
+}
+
+bool SameQuads(const QuadBatch& a, const QuadBatch& b) {
+    if (a.vertices.size() != b.vertices.size() || a.ranges.size() != b.ranges.size()) return false;
+    for (std::size_t i = 0; i < a.ranges.size(); ++i)
+        if (!a.ranges[i].texture.SameTexture(b.ranges[i].texture) || a.ranges[i].first != b.ranges[i].first ||
+            a.ranges[i].count != b.ranges[i].count)
+            return false;
+    return a.vertices.empty() || std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(TexVertex)) == 0;
+}
+
+// The overlap of two boxes; false when they do not meet.
+bool Overlap(const Bounds& a, const Bounds& b, Bounds& out) {
+    const Vec3 lo = glm::max(a.min(), b.min());
+    const Vec3 hi = glm::min(a.max(), b.max());
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
+    out = Bounds::FromMinMax(lo, hi);
+    return true;
+}
+
+// How far a shadow lookup reads around its point, in shadow-map texels: the filter's taps (1.5
+// texels of this map each way), the linear comparison's texel and the offset along the normal.
+constexpr float kShadowLookupTexels = 4.5f;
+
+// How far around a changed pixel the edge filter's result can change (its taps reach 4 pixels
+// along an edge and one across, plus the linear filtering's pixel).
+constexpr int kSmoothReach = 7;
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -59,6 +116,40 @@ struct Renderer::Impl {
     // The index ranges of the frame's opaque and blended groups, in their order.
     std::vector<GlMeshCache::Range> opaqueRanges;
     std::vector<GlMeshCache::Range> blendedRanges;
+    std::vector<GlMeshCache::Range> casterRanges;
+    // The instances that reach the pixels (and shadow texels) drawn again in a kept frame.
+    MeshInstances opaqueDrawn;
+    MeshInstances blendedDrawn;
+    MeshInstances castersDrawn;
+    FrameDamage damage;
+    // The rectangles of the kept 3D picture drawn again this frame.
+    RectSet redraw;
+    // What rests this frame, as a shadow's receiver: its box, the shadow texels it covers, and how
+    // far along the light it reaches.
+    struct Receiver {
+        Bounds box;
+        PixelRect onMap;
+        float farthest;
+    };
+    std::vector<Receiver> receivers;
+    // What the kept 3D picture, the smoothed one and the shadow map show.
+    struct Kept {
+        bool valid = false;
+        int generation = -1;
+        int width = 0;
+        int height = 0;
+        Mat4 viewProjection{1.f};
+        Color background{0.f, 0.f, 0.f, 0.f};
+        Lighting lighting;
+        bool shadows = false;
+        // The light's box and matrix while they are kept.
+        bool haveFit = false;
+        Bounds fit;
+        Mat4 lightViewProjection{1.f};
+        // The sprites and particles drawn, and where.
+        QuadBatch worldQuads;
+        std::vector<PixelRect> worldQuadPixels;
+    } kept;
     GlStream worldQuadStream;
     GlStream canvasStream;
     ShadowMap shadowMap;
@@ -78,6 +169,7 @@ struct Renderer::Impl {
             lightColor, shadowMap, shadowEnabled, shadowTexel, shadowStrength;
     } litU{};
     int shadowViewProjection = -1;
+    int shadowFlatten = -1;
     bool shadowsTried = false;
     int quadMatrix = -1;
     int quadTexture = -1;
@@ -94,6 +186,7 @@ struct Renderer::Impl {
             else if (!shadowMap.Create(kShadowMapSize))
                 Log::Warning("renderer: no depth textures on this GL driver; drawing without shadows");
             shadowViewProjection = shadow.Uniform("uLightViewProjection");
+            shadowFlatten = shadow.Uniform("uFlattenNear");
         }
         return shadow.Valid() && shadowMap.Valid();
     }
@@ -202,6 +295,11 @@ void Renderer::Release() {
     r.ready = false;
 }
 
+void Renderer::ForgetFrame() {
+    impl->kept.valid = false;
+    impl->damage.Forget();
+}
+
 void Renderer::Render(unsigned framebuffer, int width, int height) {
     Impl& r = *impl;
     r.stats = RenderStats{};
@@ -210,15 +308,27 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
     Camera* camera = DrawingCamera();
     const Color background = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.f);
     // The 3D pass draws into the smoother's target when it smooths, and into `framebuffer` else.
+    // That target and the smoothed picture are kept from frame to frame: a frame draws again only
+    // the pixels where something changed (see FrameDamage.h) and copies the rest as it was.
     const bool smoothing = smoothEdges && r.smoother.Prepare(r.dialect, width, height);
     const unsigned worldFramebuffer = smoothing ? r.smoother.Framebuffer() : framebuffer;
-    glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
-    glViewport(0, 0, width, height);
+    const bool keeping = smoothing && camera != nullptr;
+    Impl::Kept& kept = r.kept;
+    if (!keeping) {
+        kept.valid = false;
+        r.damage.Forget();
+    }
+    const PixelRect whole = PixelRect::Whole(width, height);
+    r.redraw.Clear();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(background.r, background.g, background.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!keeping) {
+        glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
+        glViewport(0, 0, width, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     if (camera != nullptr) {
         const Mat4 view = camera->ViewMatrix();
@@ -235,23 +345,140 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         r.stats.blendedRenderers = r.meshes.blended.renderers;
         r.stats.spriteRenderers = static_cast<int>(r.scene.sprites.size());
         r.stats.particleSystems = static_cast<int>(r.scene.particles.size());
+        if (keeping) r.damage.Compare(r.meshes.opaque, r.meshes.blended);
 
         // A mirrored view turns the winding of front faces around.
         const bool frontIsClockwise = glm::determinant(glm::mat3(viewProjection)) > 0.f;
         glFrontFace(frontIsClockwise ? GL_CW : GL_CCW);
 
-        Mat4 lightViewProjection(1.f);
         const bool shadows = lighting.shadows && r.meshes.hasCasters && !r.meshes.opaque.Empty() && r.ShadowsReady();
-        r.PrepareInstances(r.meshes.opaque, r.opaqueRanges, 0);
-        r.PrepareInstances(r.meshes.blended, r.blendedRanges, 1);
-        if (shadows && !r.meshes.opaque.Empty()) {
-            // Only what the camera can see needs shadow texels: clip the casters' box to the view.
-            const Bounds casterView = r.meshes.casters.Transformed(view);
+        bool whole3d = !keeping || !kept.valid || kept.generation != r.smoother.Generation() || kept.width != width ||
+                       kept.height != height || kept.viewProjection != viewProjection || !(kept.background == background) ||
+                       !SameLighting(kept.lighting, lighting) || kept.shadows != shadows;
+        Mat4 lightViewProjection(1.f);
+        if (shadows) {
+            // Only what the camera can see needs shadow texels: clip the box of what lies near the
+            // view to it. A kept picture keeps the light's box while what rests in it stays inside
+            // (what moves is left out of the box: a tray in flight must not refit the light, which
+            // would change every shadow on the screen); a caster nearer the light than the box is
+            // drawn flat onto its near side, so it still casts.
+            Bounds around = r.meshes.casters;
+            if (keeping) {
+                bool any = false;
+                for (std::size_t i = 0; i < r.meshes.opaque.instances.size(); ++i) {
+                    const InstanceSource& source = r.meshes.opaque.sources[i];
+                    if (!source.nearView || !r.damage.Unchanged(0, i)) continue;
+                    if (any) {
+                        around.Encapsulate(source.box);
+                    } else {
+                        around = source.box;
+                        any = true;
+                    }
+                }
+                if (!any) around = r.meshes.casters;
+            }
+            const Bounds casterView = around.Transformed(view);
             const Bounds visibleView = Bounds::FromMinMax(Vec3(-halfExtents, casterView.min().z),
                                                           Vec3(halfExtents, casterView.max().z));
             const Bounds visibleWorld = visibleView.Transformed(glm::inverse(view));
-            lightViewProjection = r.shadowMap.Fit(Intersect(r.meshes.casters, visibleWorld), -lighting.toLight);
+            const Bounds wanted = Intersect(around, visibleWorld);
+            if (whole3d || !kept.haveFit || !Inside(wanted, kept.fit)) {
+                kept.fit = wanted;
+                kept.lightViewProjection = r.shadowMap.Fit(wanted, -lighting.toLight);
+                kept.haveFit = true;
+                whole3d = true;
+            }
+            lightViewProjection = kept.lightViewProjection;
+        } else {
+            kept.haveFit = false;
+        }
+
+        // What to draw again: everything, or the pixels and shadow texels of what changed.
+        const int mapSize = r.shadowMap.Size();
+        PixelRect shadowRedraw = PixelRect::Whole(mapSize, mapSize);
+        RectSet& redraw = r.redraw;
+        redraw.Clear();
+        if (whole3d) {
+            redraw.Add(whole);
+        } else {
+            shadowRedraw = {};
+            // A changed caster's shadow changes only on what rests where the light sees both (what
+            // moves is drawn again anyway): on each such receiver, where the caster's sweep along
+            // the light passes through the receiver's box.
+            const Vec3 travel = -lighting.toLight;
+            const Vec3 travelAbs = glm::abs(travel);
+            r.receivers.clear();
+            for (int stream = 0; stream < 2; ++stream) {
+                const MeshInstances& batch = stream == 0 ? r.meshes.opaque : r.meshes.blended;
+                for (std::size_t i = 0; i < batch.instances.size(); ++i) {
+                    if (!r.damage.Unchanged(stream, i)) continue;
+                    const Bounds& box = batch.sources[i].box;
+                    const PixelRect onMap = ProjectBox(box, lightViewProjection, mapSize, mapSize);
+                    if (onMap.Empty()) continue;
+                    r.receivers.push_back({box, onMap, glm::dot(travel, box.center) + glm::dot(travelAbs, box.extents)});
+                }
+            }
+            const int padTexels = 2 + static_cast<int>(std::ceil(kShadowLookupTexels));
+            const float pad = r.shadowMap.TexelWorldSize() * kShadowLookupTexels;
+            for (const FrameDamage::Changed& c : r.damage.changed()) {
+                redraw.Add(ProjectBox(c.box, viewProjection, width, height));
+                if (!shadows || !c.casts) continue;
+                const PixelRect onMap = ProjectBox(c.box, lightViewProjection, mapSize, mapSize);
+                if (onMap.Empty()) continue;
+                shadowRedraw.Add(onMap.Grown(2).Clipped(mapSize, mapSize));
+                const PixelRect looked = onMap.Grown(padTexels);
+                const float nearest = glm::dot(travel, c.box.center) - glm::dot(travelAbs, c.box.extents);
+                for (const Impl::Receiver& receiver : r.receivers) {
+                    if (receiver.farthest < nearest || !receiver.onMap.Meets(looked)) continue;
+                    Bounds reach[kReachPieces];
+                    const Bounds& box = receiver.box;
+                    const int pieces = ShadowReach(c.box, travel, box.min().z - pad, box.max().z + pad, pad, box, reach);
+                    for (int p = 0; p < pieces; ++p) {
+                        Bounds within;
+                        if (Overlap(reach[p], Bounds{box.center, box.extents + Vec3(pad)}, within))
+                            redraw.Add(ProjectBox(within, viewProjection, width, height));
+                    }
+                }
+            }
+        }
+
+        r.worldQuads.Clear();
+        AppendSpriteRenderers(r.worldQuads, r.scene.sprites, view);
+        for (const ParticleSystem* system : r.scene.particles) AppendParticles(r.worldQuads, *system, cameraRight, cameraUp);
+        if (keeping) {
+            // Sprites and particles are drawn again wherever they were or are, unless they are
+            // exactly as in the frame before.
+            const bool same = SameQuads(r.worldQuads, kept.worldQuads);
+            if (!whole3d && !same) {
+                for (const PixelRect& rect : kept.worldQuadPixels) redraw.Add(rect);
+            }
+            if (!same) {
+                kept.worldQuadPixels.clear();
+                QuadsOnScreen(r.worldQuads, viewProjection, width, height, kept.worldQuadPixels);
+                if (!whole3d)
+                    for (const PixelRect& rect : kept.worldQuadPixels) redraw.Add(rect);
+                kept.worldQuads.vertices.assign(r.worldQuads.vertices.begin(), r.worldQuads.vertices.end());
+                kept.worldQuads.ranges.assign(r.worldQuads.ranges.begin(), r.worldQuads.ranges.end());
+            }
+        }
+        r.stats.redrawnPixels = redraw.Area();
+        r.stats.wholeFrame = whole3d;
+
+        if (shadows && !shadowRedraw.Empty()) {
+            const MeshInstances* casters = &r.meshes.opaque;
+            if (!whole3d) {
+                r.castersDrawn.CopyFrom(r.meshes.opaque, true, [&](std::uint32_t i) {
+                    return ProjectBox(r.meshes.opaque.sources[i].box, lightViewProjection, mapSize, mapSize).Meets(shadowRedraw);
+                });
+                casters = &r.castersDrawn;
+            }
+            r.PrepareInstances(*casters, r.casterRanges, 2);
             r.shadowMap.Begin();
+            if (!whole3d) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(shadowRedraw.x0, shadowRedraw.y0, shadowRedraw.x1 - shadowRedraw.x0, shadowRedraw.y1 - shadowRedraw.y0);
+            }
+            glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
             glDisable(GL_BLEND);
@@ -260,76 +487,119 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             glPolygonOffset(1.5f, 3.f);
             r.shadow.Use();
             glUniformMatrix4fv(r.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            r.DrawGroups(r.meshes.opaque, r.opaqueRanges, 0, true);
+            glUniform1f(r.shadowFlatten, keeping ? 1.f : 0.f);
+            r.DrawGroups(*casters, r.casterRanges, 2, true);
             glDisable(GL_POLYGON_OFFSET_FILL);
+            glDisable(GL_SCISSOR_TEST);
             r.shadowMap.End(worldFramebuffer, width, height);
-            r.stats.shadows = true;
+            r.stats.shadowTexels = shadowRedraw.Area();
         }
-
+        if (shadows) r.stats.shadows = true;
         const bool drawShadows = r.stats.shadows;
-        if (!r.meshes.opaque.Empty() || !r.meshes.blended.Empty()) {
-            const auto& u = r.litU;
-            r.lit.Use();
-            glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            const float filterTexel = static_cast<float>(r.shadowMap.Size()) / static_cast<float>(kShadowFilterSize);
-            glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * filterTexel * 1.5f : 0.f);
-            glUniform3fv(u.toLight, 1, glm::value_ptr(lighting.toLight));
-            const Vec3 toViewer = -cameraForward;
-            glUniform3fv(u.toViewer, 1, glm::value_ptr(toViewer));
-            glUniform3fv(u.skyDirection, 1, glm::value_ptr(lighting.skyDirection));
-            glUniform3fv(u.skyColor, 1, glm::value_ptr(lighting.skyColor));
-            glUniform3fv(u.groundColor, 1, glm::value_ptr(lighting.groundColor));
-            glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.lightColor));
-            glUniform1i(u.shadowMap, 1);
-            glUniform1f(u.shadowEnabled, drawShadows ? 1.f : 0.f);
-            const float texel = 1.f / static_cast<float>(kShadowFilterSize);
-            glUniform2f(u.shadowTexel, texel, texel);
-            glUniform1f(u.shadowStrength, std::clamp(lighting.shadowStrength, 0.f, 1.f));
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, drawShadows ? r.shadowMap.Texture() : 0);
-            glActiveTexture(GL_TEXTURE0);
 
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LESS);
-            if (!r.meshes.opaque.Empty()) {
-                glDisable(GL_BLEND);
-                glDisable(GL_CULL_FACE);
+        // Each rectangle drawn again: cleared, then the instances that reach it (a whole frame
+        // clears and draws all, the ones off screen left out).
+        for (int k = 0; k < redraw.Count(); ++k) {
+            const PixelRect rect = redraw[k];
+            const MeshInstances* opaque = &r.meshes.opaque;
+            const MeshInstances* blended = &r.meshes.blended;
+            if (keeping) {
+                const auto meets = [&](const MeshInstances& batch) {
+                    return [&](std::uint32_t i) { return ProjectBox(batch.sources[i].box, viewProjection, width, height).Meets(rect); };
+                };
+                r.opaqueDrawn.CopyFrom(r.meshes.opaque, false, meets(r.meshes.opaque));
+                r.blendedDrawn.CopyFrom(r.meshes.blended, false, meets(r.meshes.blended));
+                opaque = &r.opaqueDrawn;
+                blended = &r.blendedDrawn;
+                glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
+                glViewport(0, 0, width, height);
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
                 glDepthMask(GL_TRUE);
-                r.DrawGroups(r.meshes.opaque, r.opaqueRanges, 0, false);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             }
-            if (!r.meshes.blended.Empty()) {
+            r.PrepareInstances(*opaque, r.opaqueRanges, 0);
+            r.PrepareInstances(*blended, r.blendedRanges, 1);
+            if (!opaque->Empty() || !blended->Empty()) {
+                const auto& u = r.litU;
+                r.lit.Use();
+                glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+                const float filterTexel = static_cast<float>(r.shadowMap.Size()) / static_cast<float>(kShadowFilterSize);
+                glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * filterTexel * 1.5f : 0.f);
+                glUniform3fv(u.toLight, 1, glm::value_ptr(lighting.toLight));
+                const Vec3 toViewer = -cameraForward;
+                glUniform3fv(u.toViewer, 1, glm::value_ptr(toViewer));
+                glUniform3fv(u.skyDirection, 1, glm::value_ptr(lighting.skyDirection));
+                glUniform3fv(u.skyColor, 1, glm::value_ptr(lighting.skyColor));
+                glUniform3fv(u.groundColor, 1, glm::value_ptr(lighting.groundColor));
+                glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.lightColor));
+                glUniform1i(u.shadowMap, 1);
+                glUniform1f(u.shadowEnabled, drawShadows ? 1.f : 0.f);
+                const float texel = 1.f / static_cast<float>(kShadowFilterSize);
+                glUniform2f(u.shadowTexel, texel, texel);
+                glUniform1f(u.shadowStrength, std::clamp(lighting.shadowStrength, 0.f, 1.f));
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, drawShadows ? r.shadowMap.Texture() : 0);
+                glActiveTexture(GL_TEXTURE0);
+
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LESS);
+                if (!opaque->Empty()) {
+                    glDisable(GL_BLEND);
+                    glDisable(GL_CULL_FACE);
+                    glDepthMask(GL_TRUE);
+                    r.DrawGroups(*opaque, r.opaqueRanges, 0, false);
+                }
+                if (!blended->Empty()) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    // The far side of a see-through lid would show through its near side out of order.
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(GL_BACK);
+                    glDepthMask(GL_FALSE);
+                    r.DrawGroups(*blended, r.blendedRanges, 1, false);
+                    glDisable(GL_CULL_FACE);
+                }
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, 0);
+                glActiveTexture(GL_TEXTURE0);
+            }
+
+            if (!r.worldQuads.Empty()) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                // The far side of a see-through lid would show through its near side out of order.
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-                glDepthMask(GL_FALSE);
-                r.DrawGroups(r.meshes.blended, r.blendedRanges, 1, false);
-                glDisable(GL_CULL_FACE);
+                r.DrawQuads(r.worldQuads, r.worldQuadStream, viewProjection);
             }
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glActiveTexture(GL_TEXTURE0);
         }
-
-        r.worldQuads.Clear();
-        AppendSpriteRenderers(r.worldQuads, r.scene.sprites, view);
-        for (const ParticleSystem* system : r.scene.particles) AppendParticles(r.worldQuads, *system, cameraRight, cameraUp);
-        if (!r.worldQuads.Empty()) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            r.DrawQuads(r.worldQuads, r.worldQuadStream, viewProjection);
+        glDisable(GL_SCISSOR_TEST);
+        if (keeping) {
+            kept.valid = true;
+            kept.generation = r.smoother.Generation();
+            kept.width = width;
+            kept.height = height;
+            kept.viewProjection = viewProjection;
+            kept.background = background;
+            kept.lighting = lighting;
+            kept.shadows = shadows;
         }
     }
 
     if (smoothing) {
-        r.smoother.Apply(framebuffer, width, height);
-        ++r.stats.drawCalls;
+        // The filter reads a few pixels around each one: what changed reaches that far.
+        for (int k = 0; k < (keeping ? r.redraw.Count() : 1); ++k) {
+            const PixelRect smooth = keeping ? r.redraw[k].Grown(kSmoothReach).Clipped(width, height) : whole;
+            if (smooth.Empty()) continue;
+            r.smoother.Smooth(smooth.x0, smooth.y0, smooth.x1 - smooth.x0, smooth.y1 - smooth.y0);
+            ++r.stats.drawCalls;
+        }
+        r.smoother.CopyTo(framebuffer, width, height);
         r.stats.edgesSmoothed = true;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
 
     BuildCanvasBatch(r.canvas, &r.text);
     r.stats.canvasRanges = static_cast<int>(r.canvas.ranges.size());

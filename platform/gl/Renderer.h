@@ -3,8 +3,11 @@
 // renderer (lit by one soft directional light, ambient from above, with filtered shadows),
 // opaque first and then blended materials from back to front; then sprite renderers and
 // particles; then the canvases in screen pixels (images with their fills, fade groups, labels in
-// the backend's FontFace). Geometry is merged on the CPU into a few per-frame buffers, so the number of
-// draw calls depends on how many different pictures are shown, not on how many cakes there are.
+// the backend's FontFace). Meshes stay on the GPU and each frame sends only their instances, one
+// instanced draw per mesh, so the number of draw calls depends on how many different pictures are
+// shown, not on how many cakes there are. While edges are smoothed, the 3D view's picture (and the
+// shadow map) is kept from frame to frame and a frame draws again only the rectangles where
+// something changed (see FrameDamage.h); the canvases are drawn over it in full every frame.
 //
 // The backend owns the Renderer; the Renderer owns its programs, buffers, textures, shadow map and
 // font cache. It reads the scene and never changes it. Every call needs the GL context it was
@@ -30,6 +33,12 @@ struct RenderStats {
     bool shadows = false;
     // The edge filter ran over the 3D view: one draw call more, whatever the scene holds.
     bool edgesSmoothed = false;
+    // Pixels of the 3D view drawn again (all of them, unless the last frame's picture was kept
+    // and only part of it changed), and shadow-map texels drawn again.
+    long redrawnPixels = 0;
+    long shadowTexels = 0;
+    // The whole 3D view was drawn (a first frame, a new view or light, a refitted shadow map).
+    bool wholeFrame = false;
 };
 
 // The light of the 3D pass. Directions are unit vectors in world space.
@@ -79,6 +88,9 @@ public:
     // Frees what PrepareEdgeSmoothing made for the size (the next one makes it again).
     void ReleaseEdgeSmoothing();
     bool smoothEdges = false;
+    // While edges are smoothed, the 3D picture is kept from frame to frame and only the pixels
+    // where something changed are drawn again; this makes the next frame draw every pixel.
+    void ForgetFrame();
 
     int LastDrawCalls() const;
     const RenderStats& LastStats() const;

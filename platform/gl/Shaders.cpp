@@ -89,9 +89,13 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 uniform mat4 uLightViewProjection;
+// 1: what lies nearer the light than the map's near side is drawn flat onto it, so it still
+// casts (it is in front of everything that receives).
+uniform float uFlattenNear;
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     gl_Position = uLightViewProjection * vec4(dot(aModel0, local), dot(aModel1, local), dot(aModel2, local), 1.0);
+    if (uFlattenNear > 0.5) gl_Position.z = max(gl_Position.z, -gl_Position.w);
 }
 )";
 

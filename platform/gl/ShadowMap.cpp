@@ -77,7 +77,6 @@ Mat4 ShadowMap::Fit(const Bounds& casters, Vec3 lightTravel) {
 void ShadowMap::Begin() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size, size);
-    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void ShadowMap::End(unsigned previousFramebuffer, int viewportWidth, int viewportHeight) {

@@ -1,7 +1,7 @@
 #pragma once
 // ShadowMap: the depth picture of the opaque geometry as the directional light sees it, which
 // the lit shader reads to darken what lies behind a tray, a cake or a layer. The light's box is
-// fitted around the given casters each frame. It owns its depth texture and frame buffer; use it
+// fitted around the given casters (each frame, or while they stay inside it, once). It owns its depth texture and frame buffer; use it
 // with a current context. Create fails quietly (no shadows) on a driver without depth textures.
 #include "platform/Bounds.h"
 #include "platform/Math.h"
@@ -22,8 +22,8 @@ public:
     Mat4 Fit(const Bounds& casters, Vec3 lightTravel);
     float TexelWorldSize() const { return texelWorld; }
 
-    // Binds the map's frame buffer and viewport and clears its depth; End binds the caller's
-    // frame buffer and viewport again.
+    // Binds the map's frame buffer and viewport (the caller clears what it draws again); End binds
+    // the caller's frame buffer and viewport again.
     void Begin();
     void End(unsigned previousFramebuffer, int viewportWidth, int viewportHeight);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
@@ -199,6 +201,80 @@ TEST_F(RendererTest, AReceiverAloneDrawsNoShadowPass) {
     const SdlPixels plain = Render();
     const Vec3 inShadow{0.9f, -1.1f, 1.9f};
     EXPECT_GT(PixelAtWorld(plain, inShadow).r - PixelAtWorld(shadowed, inShadow).r, 0.08f);
+}
+
+// The last frame's picture is kept and only what changed is drawn again: frames of a tray sliding
+// over the table under a fading lid while a burst flies, each drawn that way, hold the pixels that
+// drawing the same moment whole gives.
+TEST_F(RendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
+    Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
+    camera->transform().localPosition = {0.f, 1.5f, -10.f};
+    camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
+    // A table much larger than the view, as the game's, so the light's box is the view's.
+    MeshRenderer* table = MakeBox({0.f, 0.f, 0.5f}, {60.f, 60.f, 0.4f}, {0.62f, 0.44f, 0.3f, 1.f});
+    table->castShadows = false;
+    const Color blueberry{0.25f, 0.35f, 0.85f, 1.f};
+    const Color cherry{0.85f, 0.15f, 0.2f, 1.f};
+    MakeTray({-0.6f, 0.6f, 0.f}, blueberry);
+    MakeTray({-1.2f, -2.5f, 0.f}, blueberry);
+    GameObject* sliding = MakeTray({1.2f, 2.4f, -0.6f}, cherry);
+    MeshRenderer* lid = MakeBox({-1.2f, -2.5f, -0.5f}, {2.f, 2.f, 0.2f}, {0.3f, 0.8f, 0.9f, 0.8f});
+    lid->material->transparent = true;
+    GameObject* burst = GameObject::Create("Burst");
+    burst->transform().localPosition = {1.5f, -2.f, -1.f};
+    auto* particles = burst->AddComponent<ParticleSystem>();
+    particles->main.startSpeed = 2.f;
+    particles->main.startSize = 0.2f;
+    particles->Emit(12);
+
+    Render();
+    ASSERT_TRUE(backend->renderer()->LastStats().wholeFrame);
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        sliding->transform().localPosition += Vec3(-0.3f, -0.45f, 0.f);
+        lid->material->color.a -= 0.12f;
+        particles->Simulate(1.f / 30.f);
+        const SdlPixels kept = Render();
+        const RenderStats stats = backend->renderer()->LastStats();
+        EXPECT_FALSE(stats.wholeFrame);
+        EXPECT_GT(stats.redrawnPixels, 0);
+        EXPECT_LT(stats.redrawnPixels, kWidth * kHeight * 3 / 4);
+        backend->renderer()->ForgetFrame();
+        const SdlPixels whole = Render();
+        ASSERT_TRUE(backend->renderer()->LastStats().wholeFrame);
+        ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < kept.rgba.size(); ++i) if (kept.rgba[i] != whole.rgba[i]) ++differing;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+// A frame in which nothing moved draws no pixel of the 3D view again; a small box moving in a
+// corner draws again only around itself and its shadow; a new view draws everything.
+TEST_F(RendererTest, OnlyWhatChangedIsDrawnAgain) {
+    Camera* camera = MakeCamera();
+    MeshRenderer* wall = MakeBox({0.f, 0.f, 2.f}, {30.f, 30.f, 0.2f}, {0.8f, 0.8f, 0.8f, 1.f});
+    wall->castShadows = false;
+    MakeBox({-1.5f, 2.f, 0.f}, Vec3(1.f), {0.8f, 0.3f, 0.3f, 1.f});
+    MeshRenderer* small = MakeBox({1.5f, -3.f, 0.f}, Vec3(0.3f), {0.3f, 0.8f, 0.3f, 1.f});
+    Render();
+    const SdlPixels before = Render();
+    EXPECT_EQ(backend->renderer()->LastStats().redrawnPixels, 0);
+    EXPECT_FALSE(backend->renderer()->LastStats().wholeFrame);
+
+    small->transform().localPosition += Vec3(0.05f, 0.f, 0.f);
+    const SdlPixels moved = Render();
+    const long redrawn = backend->renderer()->LastStats().redrawnPixels;
+    EXPECT_GT(redrawn, 0);
+    EXPECT_LT(redrawn, kWidth * kHeight / 10);
+    // The other box's pixels are as they were.
+    const Vec3 other{-1.5f, 2.f, -0.5f};
+    EXPECT_EQ(PixelAtWorld(moved, other), PixelAtWorld(before, other));
+
+    camera->transform().localPosition += Vec3(0.2f, 0.f, 0.f);
+    Render();
+    EXPECT_TRUE(backend->renderer()->LastStats().wholeFrame);
+    EXPECT_EQ(backend->renderer()->LastStats().redrawnPixels, static_cast<long>(kWidth) * kHeight);
 }
 
 // Without a camera there is no 3D view, but the canvas still draws (a loading screen, say).

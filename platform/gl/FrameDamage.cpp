@@ -1,0 +1,215 @@
+#include "platform/gl/FrameDamage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/MeshRenderer.h"
+
+void PixelRect::Add(const PixelRect& other) {
+    if (other.Empty()) return;
+    if (Empty()) {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+}
+
+PixelRect PixelRect::Grown(int by) const {
+    if (Empty()) return *this;
+    return {x0 - by, y0 - by, x1 + by, y1 + by};
+}
+
+PixelRect PixelRect::Clipped(int width, int height) const {
+    PixelRect r{std::max(x0, 0), std::max(y0, 0), std::min(x1, width), std::min(y1, height)};
+    if (r.Empty()) return {};
+    return r;
+}
+
+bool PixelRect::Meets(const PixelRect& other) const {
+    return !Empty() && !other.Empty() && x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+}
+
+PixelRect ProjectBox(const Bounds& box, const Mat4& clipFromWorld, int width, int height) {
+    const PixelRect whole = PixelRect::Whole(width, height);
+    // A parallel projection keeps w at 1; anything else is not worth the bother.
+    if (std::abs(clipFromWorld[0][3]) > 1e-6f || std::abs(clipFromWorld[1][3]) > 1e-6f ||
+        std::abs(clipFromWorld[2][3]) > 1e-6f || std::abs(clipFromWorld[3][3] - 1.f) > 1e-6f)
+        return whole;
+    const Bounds clip = box.Transformed(clipFromWorld);
+    const Vec3 lo = clip.min();
+    const Vec3 hi = clip.max();
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return whole;
+    // Outside the clip square on either side: nothing of the target.
+    if (hi.x < -1.f || lo.x > 1.f || hi.y < -1.f || lo.y > 1.f) return {};
+    const auto toPixel = [](float ndc, int size) {
+        const float p = (std::clamp(ndc, -1.f, 1.f) * 0.5f + 0.5f) * static_cast<float>(size);
+        return p;
+    };
+    // A pixel more on each side covers the rasteriser's rounding and the box's float error.
+    const PixelRect r{static_cast<int>(std::floor(toPixel(lo.x, width))) - 1,
+                      static_cast<int>(std::floor(toPixel(lo.y, height))) - 1,
+                      static_cast<int>(std::ceil(toPixel(hi.x, width))) + 1,
+                      static_cast<int>(std::ceil(toPixel(hi.y, height))) + 1};
+    return r.Clipped(width, height);
+}
+
+int ShadowReach(const Bounds& caster, Vec3 lightTravel, float nearestZ, float farthestZ, float pad,
+                const Bounds& everything, Bounds out[kReachPieces]) {
+    if (lightTravel.z <= 1e-4f) {
+        out[0] = everything;
+        return 1;
+    }
+    // The sweep from where the box's far side reaches nearestZ to where its near side passes farthestZ.
+    const float from = std::max(0.f, (nearestZ - caster.max().z) / lightTravel.z);
+    const float to = std::max(from, (farthestZ - caster.min().z) / lightTravel.z);
+    // Pieces about as long as the box is wide, at most kReachPieces.
+    const float length = (to - from) * glm::length(Vec2(lightTravel));
+    const float width = std::max(1e-3f, 2.f * std::max(caster.extents.x, caster.extents.y));
+    const int pieces = std::clamp(static_cast<int>(std::ceil(length / width)), 1, kReachPieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(pieces);
+        const float b = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(pieces);
+        Bounds reach{caster.center + lightTravel * a, caster.extents};
+        reach.Encapsulate(Bounds{caster.center + lightTravel * b, caster.extents});
+        Vec3 lo = reach.min();
+        Vec3 hi = reach.max();
+        lo.z = std::max(lo.z, nearestZ);
+        hi.z = std::max(lo.z, std::min(hi.z, farthestZ));
+        reach = Bounds::FromMinMax(lo, hi);
+        reach.extents += Vec3(pad);
+        out[i] = reach;
+    }
+    return pieces;
+}
+
+namespace {
+
+// Two rectangles are drawn as one when the one around both has at most this share more pixels:
+// two draws of the geometry they share cost more than the few pixels.
+constexpr float kJoinGrowth = 1.3f;
+
+bool WorthJoining(const PixelRect& a, const PixelRect& b) {
+    PixelRect both = a;
+    both.Add(b);
+    return static_cast<float>(both.Area()) <= kJoinGrowth * static_cast<float>(a.Area() + b.Area());
+}
+
+PixelRect Joined(PixelRect a, const PixelRect& b) {
+    a.Add(b);
+    return a;
+}
+
+}  // namespace
+
+void RectSet::Add(const PixelRect& rect) {
+    if (rect.Empty()) return;
+    rects[count++] = rect;
+    JoinTouching();
+    if (count <= kMost) return;
+    // One too many: join the pair whose joint rectangle adds the fewest pixels.
+    int bestA = 0;
+    int bestB = 1;
+    long bestGrowth = -1;
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b) {
+            const long growth = Joined(rects[a], rects[b]).Area() - rects[a].Area() - rects[b].Area();
+            if (bestGrowth < 0 || growth < bestGrowth) {
+                bestGrowth = growth;
+                bestA = a;
+                bestB = b;
+            }
+        }
+    rects[bestA].Add(rects[bestB]);
+    rects[bestB] = rects[--count];
+    JoinTouching();
+}
+
+void RectSet::JoinTouching() {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int a = 0; a < count && !joined; ++a)
+            for (int b = a + 1; b < count && !joined; ++b)
+                if (WorthJoining(rects[a], rects[b])) {
+                    rects[a].Add(rects[b]);
+                    rects[b] = rects[--count];
+                    joined = true;
+                }
+    }
+}
+
+long RectSet::Area() const {
+    long area = 0;
+    for (int i = 0; i < count; ++i) area += rects[i].Area();
+    return area;
+}
+
+PixelRect RectSet::Around() const {
+    PixelRect around;
+    for (int i = 0; i < count; ++i) around.Add(rects[i]);
+    return around;
+}
+
+bool RectSet::Meets(const PixelRect& rect) const {
+    for (int i = 0; i < count; ++i)
+        if (rects[i].Meets(rect)) return true;
+    return false;
+}
+
+void FrameDamage::Gather(const MeshInstances& batch, int stream) {
+    for (std::size_t i = 0; i < batch.instances.size(); ++i) {
+        const InstanceSource& s = batch.sources[i];
+        now.push_back({s.renderer, s.renderer->mesh.get(), batch.instances[i], s.box, static_cast<std::uint32_t>(i),
+                       static_cast<std::uint8_t>(stream), stream == 0 && s.renderer->castShadows});
+    }
+    unchanged[stream].assign(batch.instances.size(), 0);
+}
+
+bool FrameDamage::Same(const Record& a, const Record& b) {
+    return a.mesh == b.mesh && a.stream == b.stream && a.casts == b.casts &&
+           std::memcmp(&a.instance, &b.instance, sizeof(MeshInstance)) == 0;
+}
+
+void FrameDamage::Compare(const MeshInstances& opaque, const MeshInstances& blended) {
+    now.clear();
+    changedBoxes.clear();
+    Gather(opaque, 0);
+    Gather(blended, 1);
+    const auto byRenderer = [](const Record& a, const Record& b) {
+        if (a.renderer != b.renderer) return std::less<const void*>()(a.renderer, b.renderer);
+        return std::less<const void*>()(a.mesh, b.mesh);
+    };
+    std::sort(now.begin(), now.end(), byRenderer);
+    // Both lists are in the same order: walk them side by side.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < now.size() || j < last.size()) {
+        if (j == last.size() || (i < now.size() && byRenderer(now[i], last[j]))) {
+            changedBoxes.push_back({now[i].box, now[i].casts});
+            ++i;
+        } else if (i == now.size() || byRenderer(last[j], now[i])) {
+            changedBoxes.push_back({last[j].box, last[j].casts});
+            ++j;
+        } else {
+            if (Same(now[i], last[j])) {
+                unchanged[now[i].stream][now[i].index] = 1;
+            } else {
+                changedBoxes.push_back({last[j].box, last[j].casts});
+                changedBoxes.push_back({now[i].box, now[i].casts});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    std::swap(last, now);
+}
+
+bool FrameDamage::Unchanged(int stream, std::size_t index) const {
+    if (stream < 0 || stream > 1 || index >= unchanged[stream].size()) return false;
+    return unchanged[stream][index] != 0;
+}
+
+void FrameDamage::Forget() { last.clear(); }
