@@ -38,7 +38,10 @@ struct TrayShared {
 const TrayMeshes& Meshes() {
     static const TrayMeshes meshes = [] {
         TrayMeshes m;
-        m.plate = Transformed(*MeshShapes::RoundedPlate(TrayTemplate::kPlateRadius, 0.05f, 0.07f, 0.035f), LayFlat());
+        // 32 sides and a rim of four steps: at the largest window (a plate some 150 pixels wide) a
+        // side stands less than half a pixel off the true circle, and the rim is a few pixels
+        // wide; 48 sides and eight steps drew twice the triangles for no pixel the eye can tell.
+        m.plate = Transformed(*MeshShapes::RoundedPlate(TrayTemplate::kPlateRadius, 0.05f, 0.07f, 0.035f, 32, 4), LayFlat());
         m.highlight = Transformed(*MeshShapes::Ring(TrayTemplate::kPlateRadius + 0.03f, TrayTemplate::kPlateRadius - 0.04f, 0.02f),
                                   glm::translate(Mat4(1.f), {0.f, 0.f, -0.07f}) * LayFlat());
         // A cloche: a low dome with a knob, its rim on the plate.
@@ -46,8 +49,9 @@ const TrayMeshes& Meshes() {
             {{0.f, 0.f}},          {{0.47f, 0.f}},         {{0.47f, 0.03f}, true}, {{0.44f, 0.14f}, true},
             {{0.34f, 0.25f}, true}, {{0.18f, 0.31f}, true}, {{0.f, 0.33f}, true},
         };
-        Mesh lid = *MeshShapes::Lathe(dome, 40);
-        lid.Append(*MeshShapes::Sphere(0.05f, 16, 8), glm::translate(Mat4(1.f), {0.f, 0.37f, 0.f}));
+        // 32 sides, as the plate; the knob is a few pixels across.
+        Mesh lid = *MeshShapes::Lathe(dome, 32);
+        lid.Append(*MeshShapes::Sphere(0.05f, 12, 6), glm::translate(Mat4(1.f), {0.f, 0.37f, 0.f}));
         // Built in place (not turned by its object), so the lid rests at the identity rotation the
         // opening turn starts from.
         m.lid = Transformed(lid, LayFlat());

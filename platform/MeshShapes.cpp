@@ -175,7 +175,7 @@ std::shared_ptr<Mesh> MeshShapes::Wedge(float radius, float height, float startD
 }
 
 std::shared_ptr<Mesh> MeshShapes::RoundedPlate(float radius, float height, float rimWidth, float rimHeight,
-                                               int segments) {
+                                               int segments, int rimSteps) {
     CheckSize(std::min({radius, height, rimWidth}), "plate");
     const float rimW = std::min(rimWidth, radius * 0.5f);
     const float a = rimW * 0.5f;
@@ -183,9 +183,9 @@ std::shared_ptr<Mesh> MeshShapes::RoundedPlate(float radius, float height, float
     // The rim's round top sits on its walls; a rim lower than half its width is raised to that.
     const float top = h + std::max(rimHeight, a) - a;
     std::vector<ProfilePoint> profile{{{0.f, -h}}, {{radius, -h}}};
-    constexpr int kArcSteps = 8;
-    for (int i = 0; i <= kArcSteps; ++i) {
-        const float t = kPi * static_cast<float>(i) / static_cast<float>(kArcSteps);
+    const int arcSteps = std::max(rimSteps, 1);
+    for (int i = 0; i <= arcSteps; ++i) {
+        const float t = kPi * static_cast<float>(i) / static_cast<float>(arcSteps);
         profile.push_back({{radius - a + a * std::cos(t), top + a * std::sin(t)}, true});
     }
     profile.push_back({{radius - rimW, h}});

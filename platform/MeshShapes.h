@@ -23,9 +23,10 @@ public:
     // by its two cut faces: three 120° slices make a whole round cake.
     static std::shared_ptr<Mesh> Wedge(float radius, float height, float startDegrees, float endDegrees,
                                        int segments = 12);
-    // A disc `height` thick with a rounded rim `rimWidth` wide standing `rimHeight` above its top.
+    // A disc `height` thick with a rounded rim `rimWidth` wide standing `rimHeight` above its top;
+    // the rim's round top is rimSteps straight pieces (at least 1).
     static std::shared_ptr<Mesh> RoundedPlate(float radius, float height, float rimWidth, float rimHeight,
-                                              int segments = 48);
+                                              int segments = 48, int rimSteps = 8);
     // A flat ring (a washer) between two radii.
     static std::shared_ptr<Mesh> Ring(float outerRadius, float innerRadius, float height, int segments = 48);
     static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 32);

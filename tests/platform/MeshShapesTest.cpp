@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/MeshShapes.h"
 
@@ -69,13 +70,16 @@ TEST(MeshShapes, ClosedShapesFaceOutwardsAndEncloseTheirVolume) {
 }
 
 TEST(MeshShapes, ThePlatesRimStandsAboveItsDishAndItIsClosed) {
-    const auto plate = MeshShapes::RoundedPlate(0.5f, 0.06f, 0.08f, 0.06f, 48);
-    ASSERT_TRUE(plate->IsValid());
-    EXPECT_EQ(TrianglesFacingAgainstTheirNormals(*plate), 0);
-    EXPECT_GT(SignedVolume(*plate), Polygon(0.5f, 48) * 0.06f);  // the disc and then some rim
-    EXPECT_NEAR(plate->bounds.max().y, 0.03f + 0.06f, 1e-4f);
-    EXPECT_NEAR(plate->bounds.min().y, -0.03f, 1e-4f);
-    EXPECT_NEAR(plate->bounds.max().x, 0.5f, 1e-4f);
+    // The game's plate turns its rim in fewer steps; an even count keeps the rim's crest.
+    for (const auto& [segments, rimSteps] : {std::pair{48, 8}, std::pair{32, 4}}) {
+        const auto plate = MeshShapes::RoundedPlate(0.5f, 0.06f, 0.08f, 0.06f, segments, rimSteps);
+        ASSERT_TRUE(plate->IsValid());
+        EXPECT_EQ(TrianglesFacingAgainstTheirNormals(*plate), 0);
+        EXPECT_GT(SignedVolume(*plate), Polygon(0.5f, segments) * 0.06f);  // the disc and then some rim
+        EXPECT_NEAR(plate->bounds.max().y, 0.03f + 0.06f, 1e-4f);
+        EXPECT_NEAR(plate->bounds.min().y, -0.03f, 1e-4f);
+        EXPECT_NEAR(plate->bounds.max().x, 0.5f, 1e-4f);
+    }
 }
 
 TEST(MeshShapes, AQuadFacesTheCamera) {
