@@ -189,10 +189,11 @@ int main(int argc, char** argv) {
         Ratio(Ratio(Difference(r.Get(win, "WindowPlayLargest/540x960", "median_ms"), r.Get(win, "WindowPlaySmallest/540x960", "median_ms")),
                     Difference(r.Get(win, "WindowPlayLargest/540x960", "trays"), r.Get(win, "WindowPlaySmallest/540x960", "trays"))),
               bare540);
-    const Figure firstFrame = Max(r.Get(win, "WindowFirstFrame/startup", "first_ms"), r.Get(win, "WindowFirstFrame/after_win", "first_ms"));
-    const Figure worstFlyIn =
-        Max(r.Get(win, "WindowFirstFrame/startup", "worst_fly_in_ms"), r.Get(win, "WindowFirstFrame/after_win", "worst_fly_in_ms"));
-    const Figure steady = r.Get(win, "WindowFirstFrame/startup", "steady_ms");
+    // Each case over its own steady frame (the level's median frame in play), the larger of the two.
+    const auto overSteady = [&](const std::string& field) {
+        return Max(Ratio(r.Get(win, "WindowFirstFrame/startup", field), r.Get(win, "WindowFirstFrame/startup", "steady_ms")),
+                   Ratio(r.Get(win, "WindowFirstFrame/after_win", field), r.Get(win, "WindowFirstFrame/after_win", "steady_ms")));
+    };
     const Figure bareShown = r.Get(start, "StartupBareWindowShown", "real_time");
     const Figure bareShownMemory = r.Get(start, "StartupBareWindowShown", "peak_rss_kib");
 
@@ -233,8 +234,8 @@ int main(int argc, char** argv) {
         {"frame_growth_per_tray", "extra median frame per tray, smallest to largest level, / bare frame", growth, "<= 0.01",
          [](double v) { return v <= 0.01; }, 3},
         {"first_frame_vs_steady", "first drawn frame of the largest level (start-up, after a win) / steady frame",
-         Ratio(firstFrame, steady), "<= 2", [](double v) { return v <= 2.0; }, 2},
-        {"worst_fly_in_frame_vs_steady", "worst frame of its fly-in / steady frame", Ratio(worstFlyIn, steady), "", {}, 2},
+         overSteady("first_ms"), "<= 2", [](double v) { return v <= 2.0; }, 2},
+        {"worst_fly_in_frame_vs_steady", "worst frame of its fly-in / steady frame", overSteady("worst_fly_in_ms"), "", {}, 2},
         {"allocations_per_drawn_frame_play", "heap allocations of the drawing per frame, ten plays after three, largest level (offscreen driver)",
          r.Get(alloc, "DrawnPlaysLargestLevel", "draw_allocs_per_frame"), "0", [](double v) { return v == 0.0; }, 2},
         {"allocations_per_drawn_frame_play_whole", "the whole frame's, game logic and the stocks' refills included",

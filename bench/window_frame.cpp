@@ -7,7 +7,11 @@
 //   frames: the median and the 99th-percentile frame, and the heap allocations per frame.
 // - WindowBare*: the bare window's frames (clear, present), the yardstick of the ratios.
 // - WindowFirstFrame*: the first drawn frames of the largest level, at start-up and after a win
-//   of the level before it: the frame that builds it, and the worst frame of its fly-in.
+//   of the level before it (through the end screen's button): the frame that builds it, the worst
+//   frame of its fly-in, and its steady frame, the median frame in play as WindowPlay* plays.
+// The window keeps its last picture and draws again only what changed (see
+// platform/gl/FrameDamage.h); redrawn_share says how much of the 3D view a played frame drew again
+// on average, and whole_frames how many frames drew all of it.
 // Without an X display every figure is skipped with the reason.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,15 +20,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "GameManager.h"
+#include "GameOverView.h"
 #include "app/SceneLighting.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/gl/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "support/AllocationCounter.h"
 #include "support/Catalogue.h"
@@ -118,6 +125,8 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
     std::uint64_t drawAllocations = 0;
     int plays = 0;
     int samples = 0;
+    double redrawn = 0.0;
+    int wholeFrames = 0;
     for (auto _ : state) {
         GameWindow window(width, height, smoothEdges);
         if (!window.error.empty()) {
@@ -152,7 +161,12 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
             AllocationCounter::TraceNext(0);
         });
         const AllocationScope counted;
-        for (int i = 0; i < kPlayFrames; ++i) frames.push_back(TimeMs([&] { PlayFrame(session, plays); }));
+        for (int i = 0; i < kPlayFrames; ++i) {
+            frames.push_back(TimeMs([&] { PlayFrame(session, plays); }));
+            const RenderStats& stats = window.backend.renderer()->LastStats();
+            redrawn += static_cast<double>(stats.redrawnPixels) / (static_cast<double>(width) * height);
+            wholeFrames += stats.wholeFrame ? 1 : 0;
+        }
         allocations = counted.Count();
         World::SetDrawPhase(draw);
     }
@@ -164,6 +178,8 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
     state.counters["draw_allocations_per_frame"] = static_cast<double>(drawAllocations) / kPlayFrames;
     state.counters["samples"] = samples;
     state.counters["trays"] = Catalogue::TableTrays(level);
+    state.counters["redrawn_share"] = redrawn / kPlayFrames;
+    state.counters["whole_frames"] = wholeFrames;
 }
 
 void WindowPlayLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
@@ -239,7 +255,13 @@ struct BuildFrames {
     double worstFlyIn = 0.0;
 };
 
-bool TimeBuild(const GameSession& session, int buildsBefore, BuildFrames& out) {
+// `start`, when given, starts the build (a click) and is timed with the frame after it, as a click
+// that a frame's input phase takes is drawn in that frame.
+bool TimeBuild(const GameSession& session, int buildsBefore, BuildFrames& out, const std::function<void()>& start = {}) {
+    if (start) out.first = TimeMs([&] {
+        start();
+        session.Step();
+    });
     for (int i = 0; i < 600 && session.Controller().BuildCount() == buildsBefore; ++i) {
         const double ms = TimeMs([&] { session.Step(); });
         if (session.Controller().BuildCount() != buildsBefore) out.first = ms;
@@ -249,9 +271,12 @@ bool TimeBuild(const GameSession& session, int buildsBefore, BuildFrames& out) {
     return session.Playing();
 }
 
+// The level's steady frame: the median frame in play, a tray played whenever the game takes one.
 double SteadyMedian(const GameSession& session) {
     std::vector<double> frames;
-    for (int i = 0; i < 120; ++i) frames.push_back(TimeMs([&] { session.Step(); }));
+    int plays = 0;
+    for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(session, plays);
+    for (int i = 0; i < kPlayFrames; ++i) frames.push_back(TimeMs([&] { PlayFrame(session, plays); }));
     return Of(frames).median;
 }
 
@@ -281,16 +306,21 @@ void WindowFirstFrame(benchmark::State& state, bool afterWin) {
                 state.SkipWithError("the level before the largest never came into play");
                 return;
             }
+            // A forced win, then the end screen's own button (continue), once its opening fade lets it.
             Input::InjectKeyUp(Key::G);
-            Button* next = session.scene.hud.nextButton.Get();
-            for (int i = 0; i < 1200 && !(next != nullptr && next->IsInteractable()); ++i) session.Step();
-            if (next == nullptr || !next->IsInteractable()) {
+            GameOverView* endScreen = session.scene.hud.gameOver.Get();
+            Button* next = endScreen != nullptr ? endScreen->endGameButton.Get() : nullptr;
+            const auto alive = [&] {
+                return next != nullptr && next->gameObject().activeInHierarchy() && next->IsInteractable() &&
+                       session.Controller().currentState() == GameState::GameOver;
+            };
+            for (int i = 0; i < 1200 && !alive(); ++i) session.Step();
+            if (!alive()) {
                 state.SkipWithError("the end screen's button never came alive");
                 return;
             }
             const int builds = session.Controller().BuildCount();
-            next->Click();
-            if (!TimeBuild(session, builds, build) || session.Controller().levelIndex != level) {
+            if (!TimeBuild(session, builds, build, [&] { next->Click(); }) || session.Controller().levelIndex != level) {
                 state.SkipWithError("the next level was not the largest one");
                 return;
             }
