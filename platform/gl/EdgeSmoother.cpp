@@ -27,13 +27,18 @@ const float kReduceFloor = 1.0 / 128.0;
 
 float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+// The pixel at `p` of the picture, the nearest edge pixel for one outside it (the five taps of the
+// neighbourhood land on pixel centres, where filtering would only cost time).
+vec3 Pixel(ivec2 p) { return texelFetch(uFrame, clamp(p, ivec2(0), textureSize(uFrame, 0) - 1), 0).rgb; }
+
 void main() {
-    vec3 centre = texture(uFrame, vUv).rgb;
+    ivec2 here = ivec2(gl_FragCoord.xy);
+    vec3 centre = Pixel(here);
     float m = Brightness(centre);
-    float nw = Brightness(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float ne = Brightness(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-    float sw = Brightness(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float se = Brightness(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float nw = Brightness(Pixel(here + ivec2(-1, 1)));
+    float ne = Brightness(Pixel(here + ivec2(1, 1)));
+    float sw = Brightness(Pixel(here + ivec2(-1, -1)));
+    float se = Brightness(Pixel(here + ivec2(1, -1)));
     float lowest = min(m, min(min(nw, ne), min(sw, se)));
     float highest = max(m, max(max(nw, ne), max(sw, se)));
     // Flat areas (nothing to smooth) keep their exact colour, and skip the four taps along the edge.
