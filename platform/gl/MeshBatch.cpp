@@ -71,7 +71,7 @@ void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const M
         const Bounds inView = box.Transformed(view);
         const bool nearView = inView.max().x >= -reach.x && inView.min().x <= reach.x && inView.max().y >= -reach.y &&
                               inView.min().y <= reach.y;
-        opaqueOrder.push_back({r, box, nearView, 0.f, order});
+        opaqueOrder.push_back({r, box, nearView, inView.center.z, order});
         if (!nearView) continue;
         // The shadow map is fitted around everything opaque near the view, receivers too, so its
         // depth range reaches the table; a shadow pass is drawn only when something casts.
@@ -83,12 +83,36 @@ void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const M
         }
         hasCasters = hasCasters || r->castShadows;
     }
-    // Casters first, then by mesh; the scene's order breaks ties, so a frame is drawn as the last.
+    // Each mesh's mean distance from the camera: its group is drawn nearer the front the nearer
+    // its instances stand (toppings and cakes before the plates under them), and inside a group
+    // the nearest instance first, so the depth test spares what they cover its shading.
+    meshDepths.clear();
+    for (Entry& e : opaqueOrder) {
+        const Mesh* mesh = e.renderer->mesh.get();
+        auto found = std::find_if(meshDepths.begin(), meshDepths.end(), [&](const MeshDepth& d) { return d.mesh == mesh; });
+        if (found == meshDepths.end()) {
+            meshDepths.push_back({mesh, 0.f, 0});
+            found = meshDepths.end() - 1;
+        }
+        found->sum += e.depth;
+        ++found->count;
+    }
+    for (Entry& e : opaqueOrder) {
+        const Mesh* mesh = e.renderer->mesh.get();
+        const auto found = std::find_if(meshDepths.begin(), meshDepths.end(), [&](const MeshDepth& d) { return d.mesh == mesh; });
+        e.meshDepth = found->sum / static_cast<float>(found->count);
+    }
+    // Casters first, then by mesh from the front, then each mesh's instances from the front; the
+    // scene's order breaks ties, so a frame is drawn as the last.
     std::sort(opaqueOrder.begin(), opaqueOrder.end(), [](const Entry& a, const Entry& b) {
         if (a.renderer->castShadows != b.renderer->castShadows) return a.renderer->castShadows;
         const Mesh* ma = a.renderer->mesh.get();
         const Mesh* mb = b.renderer->mesh.get();
-        if (ma != mb) return std::less<const Mesh*>()(ma, mb);
+        if (ma != mb) {
+            if (a.meshDepth != b.meshDepth) return a.meshDepth < b.meshDepth;
+            return std::less<const Mesh*>()(ma, mb);
+        }
+        if (a.depth != b.depth) return a.depth < b.depth;
         return a.order < b.order;
     });
     std::sort(blendedOrder.begin(), blendedOrder.end(), [](const Entry& a, const Entry& b) {

@@ -6,8 +6,9 @@
 // only the instances, whatever the meshes hold.
 //
 // Opaque instances are grouped by mesh and by whether they cast shadows: the casting groups come
-// first (cakes and trays, near the camera), the others (the table under everything) last, so the
-// depth test spares the covered part of the table its shading. Blended instances (fading lids)
+// first (cakes and trays, near the camera), the others (the table under everything) last, and
+// among them the groups and each group's instances go from the front to the back, so the depth
+// test spares what is covered (the table, a plate under its cakes, a lower layer) its shading. Blended instances (fading lids)
 // are ordered back to front by the distance of each renderer's bounds centre from the camera,
 // since blending needs the far ones first; neighbours of one mesh share a group. The batch owns
 // its lists and reuses them from frame to frame: once they have grown to the largest frame, a
@@ -100,10 +101,18 @@ private:
         const MeshRenderer* renderer;
         Bounds box;
         bool nearView;
-        // Opaque: the mesh and then the shadow order; blended: the distance.
+        // The distance from the camera (of the box's centre).
         float depth;
         std::uint32_t order;
+        // Opaque: the mean distance of its mesh's instances.
+        float meshDepth = 0.f;
     };
+    struct MeshDepth {
+        const Mesh* mesh;
+        float sum;
+        int count;
+    };
+    std::vector<MeshDepth> meshDepths;
     std::vector<Entry> opaqueOrder;
     std::vector<Entry> blendedOrder;
 };
