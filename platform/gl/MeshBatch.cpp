@@ -58,6 +58,8 @@ void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const M
 
     const Vec2 reach = halfExtents * 1.25f + Vec2(1.f);
     bool haveBounds = false;
+    Vec3 castersMin{0.f};
+    Vec3 castersMax{0.f};
     std::uint32_t order = 0;
     for (const MeshRenderer* r : renderers) {
         ++order;
@@ -75,14 +77,19 @@ void MeshBatch::Build(const std::vector<const MeshRenderer*>& renderers, const M
         if (!nearView) continue;
         // The shadow map is fitted around everything opaque near the view, receivers too, so its
         // depth range reaches the table; a shadow pass is drawn only when something casts.
+        // Corners gathered by min and max, then made a box once: the same renderers give the
+        // same box in any order.
         if (haveBounds) {
-            casters.Encapsulate(box);
+            castersMin = glm::min(castersMin, box.min());
+            castersMax = glm::max(castersMax, box.max());
         } else {
-            casters = box;
+            castersMin = box.min();
+            castersMax = box.max();
             haveBounds = true;
         }
         hasCasters = hasCasters || r->castShadows;
     }
+    if (haveBounds) casters = Bounds::FromMinMax(castersMin, castersMax);
     // Each mesh's mean distance from the camera: its group is drawn nearer the front the nearer
     // its instances stand (toppings and cakes before the plates under them), and inside a group
     // the nearest instance first, so the depth test spares what they cover its shading.

@@ -292,6 +292,9 @@ void Renderer::Release() {
     r.shadowsTried = false;
     r.smoother.Release();
     r.textures.Release();
+    // The kept pictures went with their targets.
+    r.kept = Impl::Kept{};
+    r.damage.Forget();
     r.ready = false;
 }
 
@@ -364,18 +367,19 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             // drawn flat onto its near side, so it still casts.
             Bounds around = r.meshes.casters;
             if (keeping) {
+                // By min and max as MeshBatch gathers its box, so the same renderers give the
+                // same box (and light) as a frame drawn whole.
                 bool any = false;
+                Vec3 lo{0.f};
+                Vec3 hi{0.f};
                 for (std::size_t i = 0; i < r.meshes.opaque.instances.size(); ++i) {
                     const InstanceSource& source = r.meshes.opaque.sources[i];
                     if (!source.nearView || !r.damage.Unchanged(0, i)) continue;
-                    if (any) {
-                        around.Encapsulate(source.box);
-                    } else {
-                        around = source.box;
-                        any = true;
-                    }
+                    lo = any ? glm::min(lo, source.box.min()) : source.box.min();
+                    hi = any ? glm::max(hi, source.box.max()) : source.box.max();
+                    any = true;
                 }
-                if (!any) around = r.meshes.casters;
+                if (any) around = Bounds::FromMinMax(lo, hi);
             }
             const Bounds casterView = around.Transformed(view);
             const Bounds visibleView = Bounds::FromMinMax(Vec3(-halfExtents, casterView.min().z),
