@@ -11,7 +11,8 @@
 //   frame of its fly-in, and its steady frame, the median frame in play as WindowPlay* plays.
 // The window keeps its last picture and draws again only what changed (see
 // platform/gl/FrameDamage.h); redrawn_share says how much of the 3D view a played frame drew again
-// on average, and whole_frames how many frames drew all of it.
+// on average, whole_frames how many frames drew all of it, and quiet_median_ms what a frame that
+// drew none of it again cost (the copy of the kept picture, the HUD, the present).
 // Without an X display every figure is skipped with the reason.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -127,6 +128,9 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
     int samples = 0;
     double redrawn = 0.0;
     int wholeFrames = 0;
+    // The frames that drew no pixel of the 3D view again: what copying the kept picture, the HUD
+    // and presenting cost.
+    std::vector<double> quiet;
     for (auto _ : state) {
         GameWindow window(width, height, smoothEdges);
         if (!window.error.empty()) {
@@ -166,6 +170,7 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
             const RenderStats& stats = window.backend.renderer()->LastStats();
             redrawn += static_cast<double>(stats.redrawnPixels) / (static_cast<double>(width) * height);
             wholeFrames += stats.wholeFrame ? 1 : 0;
+            if (stats.redrawnPixels == 0) quiet.push_back(frames.back());
         }
         allocations = counted.Count();
         World::SetDrawPhase(draw);
@@ -180,6 +185,8 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
     state.counters["trays"] = Catalogue::TableTrays(level);
     state.counters["redrawn_share"] = redrawn / kPlayFrames;
     state.counters["whole_frames"] = wholeFrames;
+    state.counters["quiet_frames"] = static_cast<double>(quiet.size());
+    state.counters["quiet_median_ms"] = Of(quiet).median;
 }
 
 void WindowPlayLargest(benchmark::State& state, int width, int height, bool smoothEdges) {

@@ -122,8 +122,10 @@ struct Renderer::Impl {
     MeshInstances blendedDrawn;
     MeshInstances castersDrawn;
     FrameDamage damage;
-    // The rectangles of the kept 3D picture drawn again this frame.
+    // The rectangles of the kept 3D picture drawn again this frame, and the pixels each opaque
+    // (0) and blended (1) instance covers.
     RectSet redraw;
+    std::vector<PixelRect> onScreen[2];
     // What rests this frame, as a shadow's receiver: its box, the shadow texels it covers, and how
     // far along the light it reaches.
     struct Receiver {
@@ -508,11 +510,18 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             const MeshInstances* opaque = &r.meshes.opaque;
             const MeshInstances* blended = &r.meshes.blended;
             if (keeping) {
-                const auto meets = [&](const MeshInstances& batch) {
-                    return [&](std::uint32_t i) { return ProjectBox(batch.sources[i].box, viewProjection, width, height).Meets(rect); };
-                };
-                r.opaqueDrawn.CopyFrom(r.meshes.opaque, false, meets(r.meshes.opaque));
-                r.blendedDrawn.CopyFrom(r.meshes.blended, false, meets(r.meshes.blended));
+                if (k == 0) {
+                    // Where each instance lies on screen, once for all the rectangles.
+                    for (int stream = 0; stream < 2; ++stream) {
+                        const MeshInstances& batch = stream == 0 ? r.meshes.opaque : r.meshes.blended;
+                        std::vector<PixelRect>& onScreen = r.onScreen[stream];
+                        onScreen.clear();
+                        for (const InstanceSource& source : batch.sources)
+                            onScreen.push_back(ProjectBox(source.box, viewProjection, width, height));
+                    }
+                }
+                r.opaqueDrawn.CopyFrom(r.meshes.opaque, false, [&](std::uint32_t i) { return r.onScreen[0][i].Meets(rect); });
+                r.blendedDrawn.CopyFrom(r.meshes.blended, false, [&](std::uint32_t i) { return r.onScreen[1][i].Meets(rect); });
                 opaque = &r.opaqueDrawn;
                 blended = &r.blendedDrawn;
                 glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
