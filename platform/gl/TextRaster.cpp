@@ -15,9 +15,11 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 }  // namespace
 
 TextRaster::TextRaster() {
-    // Room for the labels of a busy screen, so the cache's table never grows in a frame.
+    // Room for the labels of a busy screen, so the cache's table never grows in a frame, and a few
+    // entries made ahead, so the first labels the game shows take no new ones.
     cache.reserve(256);
     spares.reserve(kSparePictures);
+    for (std::size_t i = 0; i < kPicturesAhead; ++i) spares.push_back(FreshNode());
 }
 
 TextRaster::~TextRaster() = default;
@@ -83,9 +85,16 @@ TextRaster::Cache::node_type TextRaster::TakeNode() {
         if (it->second->lastUsedFrame < frame && (oldest == cache.end() || it->second->lastUsedFrame < oldest->second->lastUsedFrame))
             oldest = it;
     if (oldest != cache.end()) return cache.extract(oldest);
-    // A fresh entry: a map of one, whose node is taken out of it.
+    return FreshNode();
+}
+
+TextRaster::Cache::node_type TextRaster::FreshNode() {
+    // A map of one, whose node is taken out of it; its key has room for a label's usual key, so
+    // that the keys written over it later rarely need more.
     Cache fresh;
-    fresh.emplace(std::string(), std::make_unique<LabelImage>());
+    std::string key;
+    key.reserve(kKeyRoom);
+    fresh.emplace(std::move(key), std::make_unique<LabelImage>());
     return fresh.extract(fresh.begin());
 }
 
@@ -170,7 +179,11 @@ bool TextRaster::Rasterise(const std::vector<TextRun>& runs, TextAlignment align
     image.width = width;
     image.height = height;
     image.pixelsPerUnit = pixelsPerUnit;
-    image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+    // A picture that needs more room than it had takes a quarter more, so that the next slightly
+    // larger label written over it fits.
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    if (image.pixels.capacity() < bytes) image.pixels.reserve(bytes + bytes / 4);
+    image.pixels.assign(bytes, 0);
 
     for (std::size_t li = 0; li < linesUsed; ++li) {
         const Line& line = lines[li];

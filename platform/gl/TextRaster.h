@@ -37,6 +37,10 @@ public:
     static constexpr std::int64_t kKeepFrames = 300;
     // Dropped pictures kept for their room, at most.
     static constexpr std::size_t kSparePictures = 16;
+    // Entries made with the rasteriser, for its first pictures.
+    static constexpr std::size_t kPicturesAhead = kSparePictures / 2;
+    // The room a new entry's key has.
+    static constexpr std::size_t kKeyRoom = 160;
 
     TextRaster();
     ~TextRaster();
@@ -76,6 +80,7 @@ private:
     // A cache entry to hold a new picture: a spare one, the least recently used one not asked for
     // in this frame, or a new one.
     Cache::node_type TakeNode();
+    static Cache::node_type FreshNode();
     Line& NextLine();
 
     bool opened = false;

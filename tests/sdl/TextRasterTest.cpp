@@ -97,7 +97,7 @@ TEST_F(TextRasterTest, AChangingLabelReusesPicturesNotShownInThisFrame) {
     const std::vector<std::uint8_t> captionPixels = caption->pixels;
     std::vector<const LabelImage*> seen;
     std::uint64_t lastId = 0;
-    for (int n = 8; n <= 14; ++n) {
+    for (int n = 8; n <= 40; ++n) {
         ASSERT_EQ(Get("SCORE"), caption);
         const LabelImage* counter = Get(std::to_string(n));
         ASSERT_NE(counter, nullptr);
@@ -114,10 +114,12 @@ TEST_F(TextRasterTest, AChangingLabelReusesPicturesNotShownInThisFrame) {
         raster.EndFrame();
     }
     EXPECT_EQ(caption->pixels, captionPixels);
-    // The pictures of the counter are a few objects used again and again, not one each.
+    // Once the entries made ahead are taken, the counter's pictures are a few objects used again
+    // and again, not one each.
     std::sort(seen.begin(), seen.end());
-    EXPECT_LE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3);
-    EXPECT_LE(raster.CachedCount(), 4u);
+    const auto distinct = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    EXPECT_LE(distinct, TextRaster::kPicturesAhead + 3);
+    EXPECT_LE(raster.CachedCount(), TextRaster::kPicturesAhead + 4);
 }
 
 TEST(TextRasterOpen, AMissingFontIsNamedInTheError) {
