@@ -729,21 +729,31 @@ protected:
             case Move::Award: {
                 const int added = gm.addedTilesInLevel;
                 if (!book.quietOnce) book.hurried = true;
+                // Whether the level's trays still hold a colour to make a tray from.
+                bool coloursLeft = false;
+                for (const TileData& tray : gm.CurrLevelData().tiles)
+                    for (const int c : *tray.unitColors) coloursLeft = coloursLeft || c != -1;
                 const std::size_t logBefore = Logs().Lines().size();
                 PressKey(Key::A);
-                // A plate still flying to the HUD while the game is quiet may land in the same frame
-                // and bring its award.
-                int plateAwards = 0;
-                for (std::size_t i = logBefore; i < Logs().Lines().size(); ++i)
-                    plateAwards += Logs().Lines()[i].text == "dock complete" ? 1 : 0;
-                // An ended level takes no tray; a busy game may award a tray of its own in the same
-                // frame.
+                // Every tray the game makes in this frame says so first: the key's, and an award
+                // that lands in the same frame (a plate still flying while the game is quiet, a set
+                // of a busy play). One for which no colour is left adds nothing and says so too.
+                int made = 0;
+                int colourless = 0;
+                for (std::size_t i = logBefore; i < Logs().Lines().size(); ++i) {
+                    const std::string& text = Logs().Lines()[i].text;
+                    made += text == "AddTileToDeck - Deck Tile Added" ? 1 : 0;
+                    colourless += text.starts_with("AddTileToDeck: the level has no cake colour left") ? 1 : 0;
+                }
                 if (before == GameState::GameOver) {
+                    EXPECT_EQ(made, 0);
                     EXPECT_EQ(gm.addedTilesInLevel, added) << "a tray was added to an ended level";
-                } else if (wasQuiet) {
-                    EXPECT_EQ(gm.addedTilesInLevel, added + 1 + plateAwards);
                 } else {
-                    EXPECT_GT(gm.addedTilesInLevel, added);
+                    EXPECT_GE(made, 1) << "key A made no tray";
+                    EXPECT_EQ(gm.addedTilesInLevel, added + made - colourless);
+                    if (coloursLeft) {
+                        EXPECT_GT(gm.addedTilesInLevel, added) << "key A added no tray, with colours left";
+                    }
                 }
                 if (wasQuiet) {
                     EXPECT_EQ(gm.currentState(), before);
