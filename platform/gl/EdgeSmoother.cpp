@@ -4,6 +4,9 @@
 
 namespace {
 
+// GL_BGRA, which desktop GL has and the OpenGL ES headers do not name.
+constexpr GLenum kBgra = 0x80E1;
+
 const char* const kVertex = R"(
 out vec2 vUv;
 void main() {
@@ -118,10 +121,14 @@ bool EdgeSmoother::Prepare(GlDialect dialect, int w, int h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    // The smoothed picture is kept too, so a frame smooths only the pixels that changed.
+    // The smoothed picture is kept too, so a frame smooths only the pixels that changed. It is
+    // copied to the window every frame: on desktop GL it is asked for in the window's own byte
+    // order (blue first), which a software GL copies as it is rather than swizzling each pixel.
+    // OpenGL ES 3.0 takes only RGBA here.
     glGenTextures(1, &result);
     glBindTexture(GL_TEXTURE_2D, result);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, dialect == GlDialect::Desktop330 ? kBgra : GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
