@@ -24,12 +24,12 @@
   document.addEventListener("visibilitychange", () => { if (!document.hidden) unlock(); });
 
   // The compiled game is compiled while it downloads, from the page's first moment on (long before
-  // cakedock.js has arrived and run); the module then only instantiates it. Browsers without
-  // streaming compilation compile it once it is whole. Either needs the server to send
-  // application/wasm.
-  const compiled = (WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch("cakedock.wasm", { credentials: "same-origin" }))
-    : fetch("cakedock.wasm", { credentials: "same-origin" }).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+  // cakedock.js has arrived and run); the module then only instantiates it. That needs the server
+  // to send application/wasm: a browser without streaming compilation, or a host that sends
+  // another type, has it compiled once it is whole.
+  const wasm = () => fetch("cakedock.wasm", { credentials: "same-origin" });
+  const whole = () => wasm().then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+  const compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm()).catch(whole) : whole();
   compiled.then(() => performance.mark("cakedock:wasm-compiled"), () => {});
 
   // The WebGL2 context is made now, at the size the game draws at, while the game's files are still
