@@ -56,10 +56,15 @@ void PaintTopping(Painter& p, const CakeStyle& style, Vec2 at, float s) {
     }
 }
 
-// The same, made on first use and painted later (PaintLater): the end screen's.
+// The same, made on first use and painted later (PaintLater): pictures no level shows in its first
+// frames (the end screen's, a burst's, a lit slot's, a panel's card).
 template <std::shared_ptr<const Sprite> (*Paint)()>
-const std::shared_ptr<const Sprite>& Later(int width, int height, const char* name) {
-    static const std::shared_ptr<const Sprite> picture = Pictures::PaintLater(width, height, name, [] { return Paint(); });
+const std::shared_ptr<const Sprite>& Later(int width, int height, const char* name, float pixelsPerUnit = 100.f) {
+    static const std::shared_ptr<const Sprite> picture = [&] {
+        std::shared_ptr<Sprite> later = Pictures::PaintLater(width, height, name, [] { return Paint(); });
+        later->pixelsPerUnit = pixelsPerUnit;
+        return std::shared_ptr<const Sprite>(later);
+    }();
     return picture;
 }
 
@@ -299,10 +304,10 @@ void PaintAll() {
 }
 
 std::shared_ptr<const Sprite> Disc() { return Once<PaintDisc>(); }
-std::shared_ptr<const Sprite> FlashCircle() { return Once<PaintFlashCircle>(); }
-std::shared_ptr<const Sprite> SoftGlow() { return Once<PaintSoftGlow>(); }
-std::shared_ptr<const Sprite> Star() { return Once<PaintStar>(); }
-std::shared_ptr<const Sprite> PlateIcon() { return Once<PaintPlateIcon>(); }
+std::shared_ptr<const Sprite> FlashCircle() { return Later<PaintFlashCircle>(128, 128, "flash circle", 128.f); }
+std::shared_ptr<const Sprite> SoftGlow() { return Later<PaintSoftGlow>(64, 64, "soft glow", 64.f); }
+std::shared_ptr<const Sprite> Star() { return Later<PaintStar>(96, 96, "star"); }
+std::shared_ptr<const Sprite> PlateIcon() { return Later<PaintPlateIcon>(96, 96, "plate"); }
 std::shared_ptr<const Sprite> EmptySlot() { return Once<PaintEmptySlot>(); }
 std::shared_ptr<const Sprite> ArrowRight() { return Once<PaintArrowRight>(); }
 std::shared_ptr<const Sprite> ArrowLeft() { return Once<PaintArrowLeft>(); }
@@ -319,7 +324,7 @@ std::shared_ptr<const Sprite> Badge() { return Once<PaintBadge>(); }
 std::shared_ptr<const Sprite> TutorialRing() { return Once<PaintTutorialRing>(); }
 std::shared_ptr<const Sprite> CaptionPanel() { return Once<PaintCaptionPanel>(); }
 std::shared_ptr<const Sprite> SolidSquare() { return Once<PaintSolidSquare>(); }
-std::shared_ptr<const Sprite> EndCard() { return Once<PaintEndCard>(); }
+std::shared_ptr<const Sprite> EndCard() { return Later<PaintEndCard>(225, 290, "rounded rect"); }
 
 std::shared_ptr<Sprite> WholeCake(const CakeStyle& style) {
     Painter p(256, 256);
