@@ -3,8 +3,8 @@
 // it against every limit: a level beyond them is refused at start-up with the rule named, and this
 // is the most a level within them can ask of a frame.
 //
-// LimitLevelFirstFrame: the app's real scene on the headless backend with that level as its whole
-// catalogue, fixed 1/60 s frames, each timed on its own: the loading before the build (the file
+// LimitLevelFirstFrame: the app's real scene on the headless backend, that level the second of a
+// catalogue of two (the first is the tutorial's place), fixed 1/60 s frames, each timed on its own: the loading before the build (the file
 // read and checked, the stocks filled), the frame that builds the level, the worst frame of its
 // fly-in until play, and the worst frame of the plays after it (a tray played whenever the game
 // takes one, for five seconds). The start-up in a window is bench_startup's
@@ -45,9 +45,9 @@ void LimitLevelFirstFrame(benchmark::State& state) {
     }
     const LevelFolderResult read = ReadLevelFolder(folder);
     std::error_code ec;
-    const auto bytes = static_cast<double>(fs::file_size(folder / "level_000.json", ec));
+    const auto bytes = static_cast<double>(fs::file_size(folder / "level_001.json", ec));
     fs::remove_all(folder, ec);
-    if (!read.ok() || read.files.size() != 1) {
+    if (!read.ok() || read.files.size() != LimitLevel::kIndex + 1) {
         state.SkipWithError(("the game refuses the level at its limits: " + read.error).c_str());
         return;
     }
@@ -59,7 +59,7 @@ void LimitLevelFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         loading = build = flyIn = play = 0.0;
         plays = 0;
-        GameSession session(0, {}, read.files);
+        GameSession session(LimitLevel::kIndex, {}, read.files);
         if (!session.Ok()) {
             state.SkipWithError(session.Error().c_str());
             return;
@@ -99,7 +99,7 @@ void LimitLevelFirstFrame(benchmark::State& state) {
     state.counters["worst_play_ms"] = play;
     state.counters["plays"] = plays;
     state.counters["file_bytes"] = bytes;
-    const LevelData level = ReadLevelJson(read.files.front().text);
+    const LevelData level = ReadLevelJson(read.files.back().text);
     state.counters["table_trays"] = static_cast<double>(level.tiles.size());
     state.counters["deck_trays"] = static_cast<double>(level.deckTiles.size());
 }

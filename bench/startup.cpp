@@ -133,7 +133,7 @@ BENCHMARK_CAPTURE(StartupWindowShown, first_level, "0")->UseManualTime()->Iterat
 // Level 44 is the largest shipped level (43 table trays).
 BENCHMARK_CAPTURE(StartupWindowShown, largest_level, "44")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The largest level the game accepts (support/LimitLevel.h), as the whole catalogue.
+// The largest level the game accepts (support/LimitLevel.h), second in a catalogue of two.
 void StartupLimitLevelShown(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("cakedock-bench-limit-shown-" + std::to_string(::getpid()));
     std::string error;
@@ -141,7 +141,8 @@ void StartupLimitLevelShown(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Measure(state, {CAKEDOCK_BINARY, "--until-shown", "--level", "0", "--levels", (dir / "levels").string(), "--data-dir",
+    Measure(state, {CAKEDOCK_BINARY, "--until-shown", "--level", std::to_string(LimitLevel::kIndex), "--levels",
+                    (dir / "levels").string(), "--data-dir",
                     (dir / "data").string()},
             true);
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "LevelValidation.h"
 
@@ -27,13 +28,16 @@ std::string Text() {
                        ",\n  \"maxStackLevels\": " + std::to_string(MAX_STACK_LEVELS) + ",\n  \"tiles\": [\n";
     // Every layer the limits allow holds its share of the trays: the bottom one most, from the
     // grid's corner row by row; each layer above is set half a square in and one square smaller a
-    // side, so trays cover trays all the way up.
+    // side (down to the room its share needs), so trays cover trays all the way up.
     constexpr int kLayers = MAX_STACK_LEVELS + 1;
     int id = 0;
     for (int layer = 0; layer < kLayers; ++layer) {
         const int share = MAX_TABLE_TRAYS / kLayers + (layer == 0 ? MAX_TABLE_TRAYS % kLayers : 0);
-        const int side = std::max(1, kSide - layer);
-        const double inset = 0.5 * layer;
+        // Wide enough for the layer's share, so that no tray lies exactly on another of its layer.
+        int fit = 1;
+        while (fit * fit < share) ++fit;
+        const int side = std::max(fit, kSide - layer);
+        const double inset = 0.5 * (kSide - side);
         for (int k = 0; k < share; ++k, ++id) {
             const double px = std::min(kSide - 1.0, k % side + inset);
             const double py = std::min(kSide - 1.0, k / side % side + inset);
@@ -55,14 +59,22 @@ std::string Text() {
 }
 
 bool WriteFolder(const std::filesystem::path& folder, std::string& error) {
+    static_assert(kIndex == 1, "the folder holds the tutorial's stand-in, then the level at the limits");
+    // The stand-in for the tutorial: one tray, a whole cake of one colour.
+    const std::string first =
+        "{\"gridWidth\": 1, \"gridHeight\": 1, \"tileUnits\": 3, \"numColors\": 1, \"maxStackLevels\": 0,\n"
+        " \"tiles\": [{\"id\": 0, \"level\": 0, \"position\": {\"x\": 0, \"y\": 0}, \"rotation\": {\"x\": 0, \"y\": 0, "
+        "\"z\": 0, \"w\": 1}, \"unitColors\": [0, 0, 0]}],\n \"deckTiles\": [], \"numDocks\": 1}\n";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::ofstream out(folder / "level_000.json", std::ios::binary | std::ios::trunc);
-    out << Text();
-    out.close();
-    if (!out) {
-        error = "cannot write the largest accepted level into " + folder.string();
-        return false;
+    for (const auto& [name, text] : {std::pair<const char*, std::string>{"level_000.json", first}, {"level_001.json", Text()}}) {
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            error = "cannot write " + (folder / name).string();
+            return false;
+        }
     }
     return true;
 }

@@ -11,7 +11,10 @@
 namespace LimitLevel {
 // The level file's text.
 std::string Text();
-// Writes it as level_000.json, alone, into `folder` (made if missing); false with `error` set
-// when it cannot.
+// Where WriteFolder puts it: the first level of a catalogue is its tutorial, so the level at the
+// limits comes second, after a level of one tray.
+inline constexpr int kIndex = 1;
+// Writes the two levels as level_000.json and level_001.json into `folder` (made if missing);
+// false with `error` set when it cannot.
 bool WriteFolder(const std::filesystem::path& folder, std::string& error);
 }  // namespace LimitLevel
