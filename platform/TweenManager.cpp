@@ -314,29 +314,8 @@ template <TweenValue V, EaseShape E, bool HasTarget>
 // of one kind), so that the kind is told apart once per run rather than once per tween; returns where
 // the run ends. The order is read afresh at every tween, since a callback run the long way may have
 // added to it.
-// After its step, an entry of the order that is no plain running tween any more: one that ended
-// leaves the order (its slot is freed once the phase is over), one that joined a sequence leaves it
-// too (the sequence steps it), any other stays.
-[[gnu::noinline]] void KeepOrDrop(TweenHot* h, std::size_t& kept) {
-    const TweenWarm& w = Warm(h->index);
-    if (w.member) return;
-    if (w.phase == TweenPhase::Ended) {
-        TweenPool::slots.droppedEnded.push_back(h->index);
-        return;
-    }
-    TweenPool::slots.order[kept++] = h;
-}
-
-// Keeps an entry just stepped at order[kept], as a compaction would.
-[[gnu::always_inline]] inline void Keep(TweenHot* h, std::size_t& kept) {
-    if (h->step != kLongStep)
-        TweenPool::slots.order[kept++] = h;
-    else
-        KeepOrDrop(h, kept);
-}
-
 template <std::uint8_t K>
-[[gnu::always_inline]] inline std::size_t StepRun(std::size_t i, std::size_t count, double now, std::size_t& kept) {
+[[gnu::always_inline]] inline std::size_t StepRun(std::size_t i, std::size_t count, double now) {
     constexpr int kind = K - 1;
     constexpr auto value = static_cast<TweenValue>(kind / (2 * kEaseShapes));
     constexpr auto shape = static_cast<EaseShape>(kind / 2 % kEaseShapes);
@@ -346,7 +325,6 @@ template <std::uint8_t K>
     do {
         TweenHot* h = order[i];
         StepPlain<value, shape, hasTarget>(*h, now);
-        Keep(h, kept);
         ++i;
     } while (i < count && order[i]->step == K);
     return i;
@@ -505,20 +483,18 @@ void StepSequence(std::uint32_t sequence, double elapsed) {
     }
 }
 
-// Steps the order from its start up to `count`, compacting it as it goes (see TweenManager::Step);
-// returns how many entries it kept. One loop for all: the step of an entry picks its case (a jump
-// table), and a plain one steps the run of its kind in line, so that neither a run nor a tween
-// costs a call.
-std::size_t StepOrder(std::size_t count, std::int64_t frame, double now) {
+// Steps the order from its start up to `count`. One loop for all: the step of an entry picks its
+// case (a jump table), and a plain one steps the run of its kind in line, so that neither a run nor
+// a tween costs a call.
+void StepOrder(std::size_t count, std::int64_t frame, double now) {
     static_assert(kPlainSteps == 56, "one case below for each plain kind");
     const std::vector<TweenHot*>& order = TweenPool::slots.order;
-    std::size_t kept = 0;
     for (std::size_t i = 0; i < count;) {
         TweenHot* h = order[i];
         switch (h->step) {
 #define CAKEDOCK_PLAIN_RUN(K) \
     case K:                   \
-        i = StepRun<K>(i, count, now, kept); \
+        i = StepRun<K>(i, count, now); \
         break;
             CAKEDOCK_PLAIN_RUN(1)
             CAKEDOCK_PLAIN_RUN(2)
@@ -579,12 +555,10 @@ std::size_t StepOrder(std::size_t count, std::int64_t frame, double now) {
 #undef CAKEDOCK_PLAIN_RUN
             default:
                 StepOther(*h, frame, now);
-                Keep(h, kept);
                 ++i;
                 break;
         }
     }
-    return kept;
 }
 
 struct SteppingScope {
@@ -596,29 +570,18 @@ struct SteppingScope {
 }  // namespace
 
 void TweenManager::Step(float) {
-    auto& slots = TweenPool::slots;
     {
         SteppingScope scope;
-        std::vector<TweenHot*>& order = slots.order;
+        const std::vector<TweenHot*>& order = TweenPool::Order();
         const std::int64_t frame = Time::frameCount();
         const double now = Time::time();
-        if (now < slots.lastStepTime)
+        if (now < TweenPool::slots.lastStepTime)
             for (TweenHot* h : order) h->steadyUntil = -kTweenForever;
-        slots.lastStepTime = now;
-        // The order is compacted as it is stepped: each entry still to step goes to order[kept]
-        // after its step. Whatever ends or joins a sequence meanwhile through a callback, after its
-        // own step or among the tweens that callbacks create, is left to Compact below; the count
-        // of requests tells whether there was any.
-        const bool clean = !slots.needsCompact;
-        const std::uint64_t requests = slots.compactRequests;
+        TweenPool::slots.lastStepTime = now;
         // Tweens that callbacks create are appended past `count` and, born in this frame, wait for
         // the next one anyway. A plain tween has been stepped before, so it was born before this frame.
-        const std::size_t count = order.size();
-        const std::size_t kept = StepOrder(count, frame, now);
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(kept), order.begin() + static_cast<std::ptrdiff_t>(count));
-        slots.needsCompact = !(clean && slots.compactRequests - requests == slots.droppedEnded.size());
+        StepOrder(order.size(), frame, now);
     }
-    TweenPool::RecycleDropped();
     TweenPool::Compact();
 }
 

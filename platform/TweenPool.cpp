@@ -51,7 +51,6 @@ void TweenPool::Reserve(std::size_t count) {
     while (slots.blocks.size() * kBlockSize < count) slots.blocks.push_back(std::make_unique<Block>());
     slots.freeSlots.reserve(slots.blocks.size() * kBlockSize);
     slots.order.reserve(count);
-    slots.droppedEnded.reserve(count);
 }
 
 std::uint32_t TweenPool::Create() {
@@ -159,15 +158,6 @@ void TweenPool::Compact() {
     order.resize(kept);
 }
 
-void TweenPool::RecycleDropped() {
-    for (const std::uint32_t index : slots.droppedEnded) {
-        if (Warm(index).isSequence)
-            for (const SequenceMember& m : std::get<SequenceTimeline>(At(index).drive).members) Recycle(m.index);
-        Recycle(index);
-    }
-    slots.droppedEnded.clear();
-}
-
 void TweenPool::Clear() {
     assert(!slots.stepping && "TweenPool: the tweens cannot be cleared from inside a tween callback");
     // Keep the generations, so that handles from before the clear stay stale.
@@ -178,7 +168,6 @@ void TweenPool::Clear() {
         Recycle(i);
     }
     slots.order.clear();
-    slots.droppedEnded.clear();
     slots.alive = 0;
     slots.lastStepTime = -kTweenForever;
     slots.needsCompact = false;

@@ -33,11 +33,6 @@ struct Slots {
     std::size_t alive = 0;
     bool stepping = false;
     bool needsCompact = false;  // something ended or joined a sequence since the last compaction
-    // Counts each time needsCompact was set, so the tween phase can tell whether what it dropped
-    // from the order while stepping was all that changed.
-    std::uint64_t compactRequests = 0;
-    // Records the tween phase dropped from the order as ended, recycled once it is over.
-    std::vector<std::uint32_t> droppedEnded;
     // The clock at the last tween phase: a clock that went back undoes every steady pass.
     double lastStepTime = -kTweenForever;
     // The lists of recycled sequences and paths, emptied but with their room, for new ones to take
@@ -92,10 +87,7 @@ void Compact();
 // Marks the order as holding an ended or sequence-owned entry.
 inline void RequestCompact() {
     slots.needsCompact = true;
-    ++slots.compactRequests;
 }
-// Frees the slots the tween phase dropped as ended (and their sequences' members).
-void RecycleDropped();
 void Clear();
 inline std::size_t AliveCount() {
     return slots.alive;
