@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -168,6 +170,50 @@ TEST_F(SceneScreenshotTest, ARendererMadeAgainDrawsTheLevelAsBefore) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < before.rgba.size(); ++i) differing += before.rgba[i] != after.rgba[i] ? 1u : 0u;
     EXPECT_EQ(differing, 0u) << "of " << before.rgba.size() << " channels";
+}
+
+}  // namespace
+
+namespace {
+
+// The window keeps its last picture and draws again only what changed: after a tray of the
+// largest level was played (its flight high over the table, its landing in the dock, the lids and
+// shadows it uncovers), drawn that way every third frame, the picture at rest is the one a frame
+// drawn whole gives.
+TEST_F(SceneScreenshotTest, APlayDrawnWhereItChangedEndsAsAWholeFrame) {
+    BuildGame(44);
+    ASSERT_TRUE(RunUntilPlaying());
+    ASSERT_TRUE(Settle());
+    Renderer& renderer = *backend->renderer();
+    backend->RenderToPixels();
+    int frame = 0;
+    const auto everyThirdFrame = [&] {
+        if (++frame % 3 == 0) backend->RenderToPixels();
+    };
+    bool played = false;
+    std::vector<int> ids;
+    for (const auto& [id, view] : Controller().TileViewsDict()) ids.push_back(id);
+    for (int id : ids) {
+        Tile3DView* tray = Tray(id);
+        if (tray == nullptr || tray->IsBlocked()) continue;
+        TapTray(id);
+        StepFor(3.f, everyThirdFrame);
+        played = Tray(id) == nullptr;
+        if (played) break;
+    }
+    ASSERT_TRUE(played) << "no tray of the level could be played";
+    const SdlPixels kept = backend->RenderToPixels();
+    renderer.ForgetFrame();
+    const SdlPixels whole = backend->RenderToPixels();
+    ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
+    std::size_t differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < kept.rgba.size(); ++i) {
+        const int d = std::abs(static_cast<int>(kept.rgba[i]) - static_cast<int>(whole.rgba[i]));
+        if (d != 0) ++differing;
+        largest = std::max(largest, d);
+    }
+    EXPECT_EQ(differing, 0u) << "largest difference " << largest;
 }
 
 }  // namespace
