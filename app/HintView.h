@@ -1,8 +1,9 @@
 #pragma once
 // HintView: the HUD's hint button and what it shows. A press, once the game is settled (Playing,
-// nothing on its way), reads the board into the solver's model (ModelOfGame) and searches on a
-// thread of its own (HintSearch) within a time and a state budget, while the button's bulb pulses
-// to show it is thinking; the frame loop never waits for it. Then:
+// nothing on its way), reads the board into the solver's model (ModelOfGame) and searches away
+// from the frame (HintSearch: on a thread of its own, or where there are no threads a few
+// milliseconds of each frame) within a time and a state budget, while the button's bulb pulses to
+// show it is thinking; the frame loop never waits for it. Then:
 // - a winning line: the first move's target is lit, a pulsing golden ring over the tray to tap or
 //   over the draw button to press, until the player moves;
 // - no winning line at all: a panel says so and offers to restart the level (or to play on);

@@ -1,6 +1,7 @@
-// The hint's search on its own thread: the verdict comes through Poll without the caller waiting,
-// a cancelled or replaced search never answers, and no thread is left running, however the owner
-// ends (after a verdict, after a cancel, or destroyed in the middle of a search).
+// The hint's search, on its own thread or worked a slice at each Poll: the verdict comes through
+// Poll without the caller waiting, a cancelled or replaced search never answers, and no thread is
+// left running, however the owner ends (after a verdict, after a cancel, or destroyed in the middle
+// of a search). A sliced search answers what the solver does, after as many polls as it needs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,8 +66,12 @@ bool AllThreadsJoined(HintSearch& search) {
     return search.Threads() == 0;
 }
 
-TEST(HintSearch, AnswersThroughPollOnceAndJoinsItsThread) {
-    HintSearch search;
+using Mode = HintSearch::Mode;
+
+class BothWays : public testing::TestWithParam<Mode> {};
+
+TEST_P(BothWays, AnswersThroughPollOnceAndJoinsItsThread) {
+    HintSearch search(GetParam());
     search.Start(SolverModel(Small(), false), {});
     EXPECT_TRUE(search.Searching());
     const std::optional<SolveResult> result = PollUntilAnswered(search);
@@ -78,8 +83,8 @@ TEST(HintSearch, AnswersThroughPollOnceAndJoinsItsThread) {
     EXPECT_FALSE(search.Poll()) << "a verdict is handed out once";
 }
 
-TEST(HintSearch, ACancelledOrReplacedSearchNeverAnswers) {
-    HintSearch search;
+TEST_P(BothWays, ACancelledOrReplacedSearchNeverAnswers) {
+    HintSearch search(GetParam());
     search.Start(SolverModel(Huge(), false), Endless());
     search.Cancel();
     EXPECT_FALSE(search.Searching());
@@ -95,8 +100,8 @@ TEST(HintSearch, ACancelledOrReplacedSearchNeverAnswers) {
     EXPECT_TRUE(AllThreadsJoined(search));
 }
 
-TEST(HintSearch, ASpentBudgetAnswersUndecided) {
-    HintSearch search;
+TEST_P(BothWays, ASpentBudgetAnswersUndecided) {
+    HintSearch search(GetParam());
     SolveLimits limits;
     limits.maxStates = 1000;
     search.Start(SolverModel(Huge(), false), limits);
@@ -111,6 +116,75 @@ TEST(HintSearch, AnOwnerDestroyedInTheMiddleOfSearchesStopsAndJoinsThem) {
     search.Start(SolverModel(Huge(), false), Endless());
     search.Start(SolverModel(Huge(), false), Endless());
     EXPECT_EQ(search.Threads(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HintSearch, BothWays, testing::Values(Mode::Threaded, Mode::Sliced),
+                         [](const testing::TestParamInfo<Mode>& mode) {
+                             return mode.param == Mode::Threaded ? "Threaded" : "Sliced";
+                         });
+
+// A frame's worth at a time (a slice of zero), a level's search takes many polls; its answer is
+// the solver's, states and all, and no thread is made for it.
+TEST(HintSearch, ASlicedSearchAnswersTheSolversVerdictAfterManyPolls) {
+    HintSearch search(Mode::Sliced, std::chrono::nanoseconds(0));
+    const SolverModel start(Huge(), false);
+    SolveLimits limits;
+    limits.maxStates = 400;
+    search.Start(start, limits);
+    int polls = 1;
+    std::optional<SolveResult> result;
+    while (!(result = search.Poll()) && polls < 100'000) {
+        ++polls;
+        EXPECT_TRUE(search.Searching());
+        EXPECT_EQ(search.Threads(), 0u);
+    }
+    ASSERT_TRUE(result);
+    EXPECT_GT(polls, 10);
+    const SolveResult once = Solve(start, limits);
+    EXPECT_EQ(result->verdict, once.verdict);
+    EXPECT_EQ(result->states, once.states);
+    EXPECT_FALSE(search.Searching());
+    EXPECT_FALSE(search.Poll());
+}
+
+// The time budget runs over the frames between polls, as it does on a thread: a search with far
+// more states than it may visit ends undecided once its time is up, although no poll worked long.
+TEST(HintSearch, ASlicedSearchSpendsItsTimeOverManyPolls) {
+    HintSearch search(Mode::Sliced, std::chrono::nanoseconds(0));
+    SolveLimits limits = Endless();
+    limits.maxTime = 40ms;
+    search.Start(SolverModel(Huge(), false), limits);
+    std::optional<SolveResult> result;
+    for (int polls = 0; polls < 2'000 && !result; ++polls) {
+        result = search.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(result) << "the time between polls was not counted";
+    EXPECT_EQ(result->verdict, SolveResult::Verdict::Unknown);
+    EXPECT_GE(result->milliseconds, 40.0);
+}
+
+// A cancel, a new start or another way of searching drops a sliced search at once; a held one is
+// not worked until it is let go.
+TEST(HintSearch, ASlicedSearchIsDroppedByACancelAndWaitsWhileHeld) {
+    HintSearch search(Mode::Sliced);
+    search.Start(SolverModel(Huge(), false), Endless());
+    EXPECT_FALSE(search.Poll());
+    search.Cancel();
+    EXPECT_FALSE(search.Searching());
+    EXPECT_FALSE(search.Poll());
+
+    search.Start(SolverModel(Huge(), false), Endless());
+    search.Use(Mode::Sliced);
+    EXPECT_FALSE(search.Searching());
+
+    search.Hold(true);
+    search.Start(SolverModel(Small(), false), {});
+    for (int polls = 0; polls < 20; ++polls) EXPECT_FALSE(search.Poll()) << "a held search answered";
+    search.Hold(false);
+    const std::optional<SolveResult> result = search.Poll();
+    ASSERT_TRUE(result) << "the small search ends within one slice";
+    EXPECT_TRUE(result->Winnable());
 }
 
 }  // namespace

@@ -139,6 +139,8 @@ struct RandomGame {
     int level;  // a shipped level, or -1 for the scenario `scenario`
     int seed;
     const char* scenario = nullptr;
+    // Searched a slice a frame on the main thread, as the page without threads searches.
+    bool sliced = false;
 };
 
 class HintOnRandomPlay : public HintTest, public testing::WithParamInterface<RandomGame> {};
@@ -156,6 +158,7 @@ TEST_P(HintOnRandomPlay, TheLitMoveLiesOnAWinningLine) {
         ASSERT_TRUE(Settle());
     }
     if (HasFatalFailure()) return;
+    if (c.sliced) Hint().Search().Use(HintSearch::Mode::Sliced);
     SolverModel model = ModelOfGame(Controller());
     Random rng(c.seed);
     int lit = 0;
@@ -206,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Games, HintOnRandomPlay,
                                          RandomGame{"TwoLayers", 13, 2}, RandomGame{"Awards", 25, 3},
                                          RandomGame{"TwoDocksDeepStack", 33, 1}, RandomGame{"Draws", -1, 1, "draws"},
                                          RandomGame{"TwoDocks", -1, 2, "two_docks"},
-                                         RandomGame{"ComboAward", -1, 3, "combo_award"}),
+                                         RandomGame{"ComboAward", -1, 3, "combo_award"},
+                                         RandomGame{"TwoLayersSliced", 13, 2, nullptr, true},
+                                         RandomGame{"DrawsSliced", -1, 1, "draws", true}),
                          [](const testing::TestParamInfo<RandomGame>& game) { return std::string(game.param.name); });
 
 // A board from which no line wins: the hint says so in words and offers a restart; the restart
@@ -293,39 +298,42 @@ TEST_F(HintTest, AVerdictAboutABoardThatHasGoneLightsNothing) {
         {"a restart", [this] { ClickButton(*scene.hud.restartButton); }},
         {"another level", [this] { ClickButton(*scene.hud.nextButton); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartScenario("draws");
-        if (HasFatalFailure()) return;
-        Hint().Search().Hold(true);
-        ClickButton(*scene.hud.hintButton);
-        Step();
-        ASSERT_EQ(Hint().CurrentPhase(), Phase::Searching);
-        // Thinking shows: the bulb dims and brightens in turn while the search runs.
-        float dimmest = 1.f;
-        for (int frame = 0; frame < 40; ++frame) {
+    for (const HintSearch::Mode mode : {HintSearch::Mode::Threaded, HintSearch::Mode::Sliced}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == HintSearch::Mode::Sliced ? ", sliced" : ""));
+            StartScenario("draws");
+            if (HasFatalFailure()) return;
+            Hint().Search().Use(mode);
+            Hint().Search().Hold(true);
+            ClickButton(*scene.hud.hintButton);
             Step();
-            dimmest = std::min(dimmest, Hint().bulbImage->color.a);
+            ASSERT_EQ(Hint().CurrentPhase(), Phase::Searching);
+            // Thinking shows: the bulb dims and brightens in turn while the search runs.
+            float dimmest = 1.f;
+            for (int frame = 0; frame < 40; ++frame) {
+                Step();
+                dimmest = std::min(dimmest, Hint().bulbImage->color.a);
+            }
+            EXPECT_LT(dimmest, 0.6f) << "the bulb does not show that the hint is thinking";
+            ASSERT_EQ(Hint().CurrentPhase(), Phase::Searching);
+            c.change();
+            if (HasFatalFailure()) return;
+            Hint().Search().Hold(false);
+            ASSERT_TRUE(RunUntilPlaying());
+            ASSERT_TRUE(Settle());
+            for (int frame = 0; frame < 30; ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Step();
+                ASSERT_FALSE(Hint().light->gameObject().activeInHierarchy()) << "a stale verdict lit something";
+            }
+            EXPECT_EQ(Hint().CurrentPhase(), Phase::Idle);
+            EXPECT_FALSE(Hint().LitMove());
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (Hint().Search().Threads() > 0 && std::chrono::steady_clock::now() < until) Step();
+            EXPECT_EQ(Hint().Search().Threads(), 0u) << "the stopped search's thread is joined";
+            World::Reset();
+            HeadlessBackend::Install(540, 960);
         }
-        EXPECT_LT(dimmest, 0.6f) << "the bulb does not show that the hint is thinking";
-        ASSERT_EQ(Hint().CurrentPhase(), Phase::Searching);
-        c.change();
-        if (HasFatalFailure()) return;
-        Hint().Search().Hold(false);
-        ASSERT_TRUE(RunUntilPlaying());
-        ASSERT_TRUE(Settle());
-        for (int frame = 0; frame < 30; ++frame) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Step();
-            ASSERT_FALSE(Hint().light->gameObject().activeInHierarchy()) << "a stale verdict lit something";
-        }
-        EXPECT_EQ(Hint().CurrentPhase(), Phase::Idle);
-        EXPECT_FALSE(Hint().LitMove());
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Hint().Search().Threads() > 0 && std::chrono::steady_clock::now() < until) Step();
-        EXPECT_EQ(Hint().Search().Threads(), 0u) << "the stopped search's thread is joined";
-        World::Reset();
-        HeadlessBackend::Install(540, 960);
     }
 }
 

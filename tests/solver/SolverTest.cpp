@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include "platform/Random.h"
 #include "solver/RandomPlayer.h"
@@ -146,6 +152,111 @@ TEST(Solve, TheTutorialLeavesTheDrawToAPlayerWhomNoTrayFits) {
     const LevelData level = MakeLevel({{{1, 0, 0.f, 0.f, {0, 0, 1}}}, {{3, 4, 5}, {0, 1, 6}}});
     EXPECT_TRUE(Solve(level, false).Winnable());
     EXPECT_TRUE(Solve(level, true).Winnable());
+}
+
+namespace {
+
+LevelData ShippedLevel(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "levels/level_%03d.json", index);
+    std::ifstream file(std::string(CAKEDOCK_SOURCE_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return ReadLevelJson(text.str());
+}
+
+// Steps a search to its end in slices of `slice`, checking that it claims nothing on the way and
+// stays in its budget; the steps it took.
+int StepToEnd(SolveSearch& search, std::chrono::nanoseconds slice, const SolveLimits& limits) {
+    int steps = 1;
+    std::int64_t states = search.Result().states;
+    while (!search.Step(slice)) {
+        ++steps;
+        const SolveResult& sofar = search.Result();
+        EXPECT_EQ(sofar.verdict, SolveResult::Verdict::Unknown) << "a verdict before the end";
+        EXPECT_TRUE(sofar.moves.empty());
+        EXPECT_GE(sofar.states, states);
+        EXPECT_LE(sofar.states, limits.maxStates);
+        states = sofar.states;
+    }
+    return steps;
+}
+
+}  // namespace
+
+// A search stepped a frame at a time, or in slices of a microsecond, stops and goes on at every
+// kind of place (inside a pass, between passes, at the last pass's budget) and must end exactly
+// where the search in one go ends.
+TEST(SolveSearch, SteppedInTinySlicesEndsAsSolveDoes) {
+    const struct {
+        const char* name;
+        LevelData level;
+        bool tutorial = false;
+        std::int64_t maxStates = SolveLimits{}.maxStates;
+        SolveResult::Verdict want;
+    } cases[] = {
+        {"layered", Layered(), false, SolveLimits{}.maxStates, SolveResult::Verdict::Winnable},
+        {"unwinnable after a draw",
+         MakeLevel({{{1, 0, 0.f, 0.f, {0, 1, 2}}, {2, 0, 2.f, 0.f, {5, 6, 7}}}, {{3, 3, 4}, {0, 0, 1}}}), false,
+         SolveLimits{}.maxStates, SolveResult::Verdict::Unwinnable},
+        {"lost at the start", MakeLevel({{{1, 0, 0.f, 0.f, {0, 1, 2}}}, {{3, 3, 4}}}), false, SolveLimits{}.maxStates,
+         SolveResult::Verdict::Unwinnable},
+        {"hostile, out of states", Hostile(200, 20, 7), false, 600, SolveResult::Verdict::Unknown},
+        {"level 0", ShippedLevel(0), true, SolveLimits{}.maxStates, SolveResult::Verdict::Winnable},
+        {"level 25 (a draw)", ShippedLevel(25), false, SolveLimits{}.maxStates, SolveResult::Verdict::Winnable},
+        {"level 33, out of states in its last pass", ShippedLevel(33), false, 500, SolveResult::Verdict::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolveLimits limits;
+        limits.maxStates = c.maxStates;
+        const SolveResult once = Solve(c.level, c.tutorial, limits);
+        ASSERT_EQ(once.verdict, c.want);
+        for (const std::chrono::nanoseconds slice : {std::chrono::nanoseconds(0), std::chrono::nanoseconds(1'000)}) {
+            SolveSearch search(SolverModel(c.level, c.tutorial), limits);
+            const int steps = StepToEnd(search, slice, limits);
+            const SolveResult& sliced = search.Result();
+            EXPECT_EQ(sliced.verdict, once.verdict);
+            EXPECT_EQ(sliced.moves, once.moves);
+            EXPECT_EQ(sliced.draws, once.draws);
+            EXPECT_EQ(sliced.states, once.states);
+            if (slice == std::chrono::nanoseconds(0) && once.states > 10) {
+                EXPECT_GT(steps, 3) << "a slice of zero makes a frame at a time";
+            }
+            EXPECT_TRUE(search.Step(slice)) << "an ended search stays ended";
+            EXPECT_EQ(search.Result().states, once.states);
+        }
+    }
+}
+
+// The time limit runs from the search's start, across the time between its slices; a stop set
+// between two slices ends it at the next.
+TEST(SolveSearch, TheTimeBetweenSlicesCountsAndAStopEndsItBetweenThem) {
+    using namespace std::chrono_literals;
+    const LevelData level = Hostile(200, 20, 3);
+    SolveLimits limits;
+    limits.maxStates = 1'000'000'000;
+    limits.maxTime = 30ms;
+    SolveSearch timed(SolverModel(level, false), limits);
+    int steps = 0;
+    while (!timed.Step(0ns) && steps < 2'000) {
+        ++steps;
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(timed.Ended()) << "the time between slices was not counted";
+    EXPECT_EQ(timed.Result().verdict, SolveResult::Verdict::Unknown);
+    EXPECT_GE(timed.Result().milliseconds, 30.0);
+
+    std::atomic<bool> stop{false};
+    limits.maxTime = 600s;
+    limits.stop = &stop;
+    SolveSearch stopped(SolverModel(level, false), limits);
+    EXPECT_FALSE(stopped.Step(0ns));
+    EXPECT_FALSE(stopped.Step(0ns));
+    stop = true;
+    EXPECT_TRUE(stopped.Step(10s));
+    EXPECT_EQ(stopped.Result().verdict, SolveResult::Verdict::Unknown);
+    EXPECT_LT(stopped.Result().milliseconds, 5'000.0);
 }
 
 TEST(PlayRandom, IsFixedBySeedAndGoesOnWhereTheTutorialHidesTheDraw) {
