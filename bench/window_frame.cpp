@@ -43,6 +43,9 @@ namespace {
 constexpr int kWarmUpFrames = 90;
 constexpr int kPlayFrames = 240;
 constexpr int kBareFrames = 240;
+// Tries at opening a window, and the wait between them.
+constexpr int kOpenAttempts = 3;
+constexpr Uint32 kRetryMilliseconds = 250;
 
 // The samples per pixel the game's window got at each size, for the bare window to match.
 std::map<int, int>& SamplesBySize() {
@@ -91,7 +94,16 @@ struct GameWindow {
         options.vsync = false;
         options.noAudio = true;
         options.smoothEdges = smoothEdges;
-        if (!backend.Init(options)) error = backend.LastError();
+        // A busy X server now and then refuses a connection right after the last window closed
+        // ("x11 not available"): a few tries, a moment apart, before the figure is given up.
+        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+            if (backend.Init(options)) {
+                error.clear();
+                return;
+            }
+            error = backend.LastError();
+            SDL_Delay(kRetryMilliseconds);
+        }
     }
     std::function<void()> Installer() {
         return [this] { backend.Reinstall(); };
@@ -203,7 +215,12 @@ void WindowBare(benchmark::State& state, int width, int height, bool smoothEdges
     const auto found = SamplesBySize().find(SizeKey(width, smoothEdges));
     const int samples = found != SamplesBySize().end() ? found->second : 0;
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    bool started = false;
+    for (int attempt = 0; attempt < kOpenAttempts && !started; ++attempt) {
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (!started) SDL_Delay(kRetryMilliseconds);
+    }
+    if (!started) {
         state.SkipWithError(SDL_GetError());
         return;
     }
