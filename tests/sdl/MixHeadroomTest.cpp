@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/SoundBank.h"
@@ -33,7 +36,9 @@ std::vector<std::int16_t> ReadCapture(const std::filesystem::path& file) {
 
 TEST(MixHeadroomTest, ABurstOfOverlappingSoundsHasNoFullScaleSample) {
     SdlSession::Suspend();
-    const std::filesystem::path capture = std::filesystem::temp_directory_path() / "cakedock-mix-capture.raw";
+    // One capture file per process: test runs of other builds may share the temporary folder.
+    const std::filesystem::path capture =
+        std::filesystem::temp_directory_path() / ("cakedock-mix-capture-" + std::to_string(getpid()) + ".raw");
     std::filesystem::remove(capture);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
@@ -61,8 +66,15 @@ TEST(MixHeadroomTest, ABurstOfOverlappingSoundsHasNoFullScaleSample) {
     }
     // What the backend does at the end of every frame.
     device->Flush();
-    // The disk driver writes in real time: the clips are over within a second.
-    SDL_Delay(1200);
+    // The disk driver writes in real time: the clips are over within a second. On a busy machine its
+    // thread may fall behind, so the wait goes on (up to ten seconds) until that second is written.
+    constexpr std::uintmax_t kOneSecondOfOutput = 44100u * 2u * sizeof(std::int16_t);
+    for (int waited = 0; waited < 10'000; waited += 100) {
+        SDL_Delay(100);
+        std::error_code sizeError;
+        const std::uintmax_t written = std::filesystem::file_size(capture, sizeError);
+        if (waited >= 1'100 && !sizeError && written >= kOneSecondOfOutput) break;
+    }
 
     World::Reset();
     AudioDevice::Install(nullptr);
