@@ -132,7 +132,7 @@ SolverModel ModelOfGame(GameManager& controller) {
     for (const BoardSnapshot::Tray& tray : game.table) position.table.push_back({tray.id, tray.onTable, tray.colors});
     position.docks = game.docks;
     position.drawButtons = game.drawButtons;
-    for (const BoardSnapshot::DeckTray& tray : game.pile) position.pile.push_back({tray.id, tray.colors});
+    position.pile = game.pile;
     position.deckListLength = game.deckListLength;
     position.comboCounter = game.comboCounter;
     position.platesClearedCounter = game.platesClearedCounter;
@@ -149,7 +149,7 @@ BoardSnapshot SnapshotOfModel(const SolverModel& model) {
         s.table.push_back({tray.id, tray.onTable, tray.open, tray.colors});
     s.docks = model.DockLists();
     for (int i = 0; i < model.NumDocks(); ++i) s.drawButtons.push_back(model.DrawButtonShown(i));
-    for (const SolverModel::DeckTray& tray : model.Pile()) s.pile.push_back({tray.id, tray.colors});
+    s.pile = model.Pile();
     s.deckListLength = model.DeckListLength();
     s.comboCounter = model.ComboCounter();
     s.platesClearedCounter = model.PlatesClearedCounter();

@@ -54,11 +54,7 @@ struct BoardSnapshot {
         ColorList colors;
         bool operator==(const Tray&) const = default;
     };
-    struct DeckTray {
-        int id = 0;
-        ColorList colors;
-        bool operator==(const DeckTray&) const = default;
-    };
+    using DeckTray = SolverModel::DeckTray;
     // Every table tray of the level, played or not, in file order, with its record's colours.
     std::vector<Tray> table;
     // Each dock's colour list; a dock that holds no tray has an empty list.

@@ -214,7 +214,8 @@ public:
     // move, the panel that says no line is left, or the note that none was found).
     bool ToHint() {
         if (!UntilPlaying("the first level was not built") || !UntilQuiet()) return false;
-        HintView* hint = scene.hud.hint.Get();
+        // Held by a Ref: the frames stepped below could destroy the view.
+        const Ref<HintView> hint = scene.hud.hint;
         const std::optional<Vec2> point = hint && hint->button ? PressPointOf(*hint->button) : std::nullopt;
         if (!point) {
             error = "the hint button cannot be pressed";
@@ -222,6 +223,7 @@ public:
         }
         Input::InjectTap(*point);
         const auto thinking = [hint] {
+            if (!hint) return false;
             const HintView::Phase phase = hint->CurrentPhase();
             return phase == HintView::Phase::Idle || phase == HintView::Phase::Waiting ||
                    phase == HintView::Phase::Searching;
@@ -230,7 +232,7 @@ public:
         if (!StepUntil(
                 [&] {
                     // The search runs on its own thread: game time waits for it.
-                    if (hint->CurrentPhase() == HintView::Phase::Searching)
+                    if (hint && hint->CurrentPhase() == HintView::Phase::Searching)
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     return !thinking();
                 },

@@ -43,8 +43,8 @@ TEST_F(FlatDemoTest, TheExchangeLeavesTheLeftoverInTheDockTray) {
 // the dock's tray, whose exchange stays in sight to the end.
 TEST_F(FlatDemoTest, ThePlayedTrayNeverCoversTheDockAndLeavesAtTheEnd) {
     FlatDemo::BuildFlatDemoScene();
-    DockView* dock = FindComponent<DockView>();
-    ASSERT_NE(dock, nullptr);
+    const Ref<DockView> dock(FindComponent<DockView>());
+    ASSERT_TRUE(dock);
     Ref<TileView> table;
     for (Transform* root : World::Roots())
         for (TileView* view : root->gameObject().GetComponentsInChildren<TileView>(true))
@@ -53,6 +53,7 @@ TEST_F(FlatDemoTest, ThePlayedTrayNeverCoversTheDockAndLeavesAtTheEnd) {
     const int frames = static_cast<int>((FlatDemo::kDuration + 0.5f) * 60.f);
     for (int f = 0; f < frames; ++f) {
         World::Step(1.f / 60.f);
+        ASSERT_TRUE(dock) << "the dock went at frame " << f;
         if (!table) continue;
         for (const Transform* t = &table->transform(); t != nullptr; t = t->parent())
             ASSERT_NE(t, &dock->transform()) << "the table tray went into the dock at frame " << f;

@@ -91,8 +91,8 @@ TEST_F(RefusedTapTest, ATrayNoDockTakesShakesTheDocks) {
 TEST_F(RefusedTapTest, TheDrawButtonLooksFadedWhileAPlayResolvesAndTheStateStillDecides) {
     Start(15);
     ASSERT_TRUE(ButtonShown(0));
-    const DrawButtonView* look = Dock(0).drawCardButton->GetComponent<DrawButtonView>();
-    ASSERT_NE(look, nullptr);
+    const Ref<const DrawButtonView> look(Dock(0).drawCardButton->GetComponent<DrawButtonView>());
+    ASSERT_TRUE(look);
     EXPECT_TRUE(look->LooksEnabled());
 
     const int playable = FindTray([&](int id, const Tile3DView& v) { return !v.isBlocked && SomeDockTakes(id); });
@@ -100,6 +100,7 @@ TEST_F(RefusedTapTest, TheDrawButtonLooksFadedWhileAPlayResolvesAndTheStateStill
     TapTray(playable);
     Step();
     ASSERT_EQ(Controller().currentState(), GameState::ResolvingDock);
+    ASSERT_TRUE(look);
     EXPECT_FALSE(look->LooksEnabled());
     // A covered tray tapped while the play resolves: the state refuses it, without a word.
     ASSERT_NE(TapACoveredTray(), -1);
@@ -107,6 +108,7 @@ TEST_F(RefusedTapTest, TheDrawButtonLooksFadedWhileAPlayResolvesAndTheStateStill
 
     ASSERT_TRUE(Settle());
     if (ButtonShown(0)) {
+        ASSERT_TRUE(look);
         EXPECT_TRUE(look->LooksEnabled());
     }
 }
