@@ -60,13 +60,14 @@ void InstallAnalytics(const AppOptions& options) {
 
 }  // namespace
 
-std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, std::string& error) {
+std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, std::string& error, bool check) {
     const std::filesystem::path folder = options.levelsDir ? std::filesystem::path(*options.levelsDir) : DefaultLevelsDir();
     LevelFolderResult read = ReadLevelFolder(folder);
     if (!read.ok()) {
         error = read.error;
         return std::nullopt;
     }
+    if (!check) return std::move(read.files);
     for (LevelFileText& file : read.files) {
         // Read once: the catalogue takes the record rather than the text.
         auto level = std::make_shared<LevelData>();
@@ -74,6 +75,7 @@ std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, 
             CheckLevelText(file.fileName, file.text, TrayTemplate::kSlotCount, Palette::Count(), *level);
         if (problems.empty()) {
             file.read = std::move(level);
+            file.checkedColours = Palette::Count();
             continue;
         }
         // The first problem says where to look; the levelcheck tool lists them all.
@@ -91,10 +93,20 @@ struct ReadLevels {
     std::string error;
 };
 
-// The level files read and checked, and the level asked for by --level among them.
+// The page reads a level's text when it is first played (or in a quiet moment once the level
+// shows): its start-up reads only the level it shows. Elsewhere every level is read and checked
+// before the game starts, and a file that cannot be played stops it with its message.
+#ifdef __EMSCRIPTEN__
+constexpr bool kLevelsOnDemand = true;
+#else
+constexpr bool kLevelsOnDemand = false;
+#endif
+
+// The level files read (and checked, unless they are read on demand), and the level asked for by
+// --level among them.
 ReadLevels ReadAndCheckLevels(const AppOptions& options) {
     ReadLevels read;
-    read.files = LoadLevels(options, read.error);
+    read.files = LoadLevels(options, read.error, !kLevelsOnDemand);
     if (!read.files) return read;
     const int levelCount = static_cast<int>(read.files->size());
     if (options.level && *options.level >= levelCount) {
@@ -154,6 +166,7 @@ int RunApp(const AppOptions& options) {
 
     SceneOptions sceneOptions;
     sceneOptions.levels = std::move(*levels.files);
+    sceneOptions.levelsOnDemand = kLevelsOnDemand;
     sceneOptions.levelIndex = options.level.value_or(-1);
     sceneOptions.showFps = options.fps;
     sceneOptions.mute = options.mute;

@@ -509,7 +509,7 @@ void Autoplay::BeginLevel() {
         Fail("the game controller has no model");
         return;
     }
-    const int levelCount = static_cast<int>(catalogue->levelsData.size());
+    const int levelCount = catalogue->LevelCount();
     if (!wanted) wanted = count ? *count : levelCount - levelIndex;
     moves = 0;
     draws = 0;
@@ -528,7 +528,7 @@ void Autoplay::BeginLevel() {
         return;
     }
 
-    const LevelData& record = catalogue->levelsData[static_cast<std::size_t>(levelIndex)];
+    const LevelData& record = catalogue->Level(levelIndex);
     const bool withTutorial = controller->showingTutorial;
     hintTries = 0;
     hintSaidNoLine = false;

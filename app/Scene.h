@@ -27,6 +27,8 @@ class SoundsManager;
 struct SceneOptions {
     // The catalogue's level texts, in level order (see LevelFolder.h).
     std::vector<LevelFileText> levels;
+    // The catalogue reads each level when it is first asked for (ModelManager::readLevelsOnDemand).
+    bool levelsOnDemand = false;
     // -1: resume from the stored progress; any other value starts at that level.
     int levelIndex = -1;
     bool showFps = false;

@@ -92,6 +92,7 @@ void BuildModel(Scene& scene, const SceneOptions& options) {
     model->contentsTemplates = scene.cakeTemplates;
     model->unlockImages = UnlockPictures();
     model->levelsFromFiles = options.levels;
+    model->readLevelsOnDemand = options.levelsOnDemand;
     scene.model = model;
 }
 
@@ -220,9 +221,9 @@ Scene BuildScene(const SceneOptions& options) {
     const auto firstLevelTrays = [model = scene.model, controller = scene.controller]() -> int {
         if (!model || !controller) return -1;
         const int level = controller->levelIndex;
-        if (level < 0 || static_cast<std::size_t>(level) >= model->levelsData.size()) return -1;
-        const LevelData& data = model->levelsData[static_cast<std::size_t>(level)];
-        return static_cast<int>(data.tiles.size() + data.deckTiles.size());
+        const LevelData* data = model->FindLevel(level);
+        if (!data) return -1;
+        return static_cast<int>(data->tiles.size() + data->deckTiles.size());
     };
     scene.trayStock->FillAtFirstUpdate(firstLevelTrays);
     scene.cakeStock->FillAtFirstUpdate([firstLevelTrays] {

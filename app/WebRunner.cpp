@@ -55,6 +55,7 @@ struct Page {
     bool levelShown = false;
     bool picturesPainted = false;
     bool soundsMade = false;
+    bool levelsRead = false;
     // Since when (game time) nothing is pending and no tween has started or ended.
     double quietSince = 0.0;
     std::size_t lastTweens = 0;
@@ -111,12 +112,17 @@ void EachFrame(Page& page) {
     }
     // What start-up left for later, in the quiet frames once the level has shown: the end screen's
     // pictures, one a frame (one still unpainted when it first shows paints then), then the sound
-    // bank in one go (unless the first touch asked for it before).
+    // bank in one go (unless the first touch asked for it before), then the other level files,
+    // one a frame (a level first built before that reads its file then): a file that cannot be
+    // played says so in the log, and the game passes that level over.
     if (page.levelShown && Time::time() - page.quietSince > kQuietBeforeLaterWork) {
         if (!page.picturesPainted) {
             page.picturesPainted = !Pictures::PaintNextDeferred();
         } else if (!page.soundsMade) {
             HearSounds(page);
+        } else if (!page.levelsRead) {
+            ModelManager* catalogue = page.scene.model.Get();
+            page.levelsRead = !catalogue || !catalogue->ReadNextLevel();
         }
     }
 }
@@ -188,6 +194,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
     out["sound"] = page.backend.SoundOpen();
     out["soundsMade"] = page.soundsMade;
     out["picturesPainted"] = page.picturesPainted;
+    out["levelsRead"] = page.levelsRead;
     out["contextLost"] = page.backend.ContextLost();
     out["contextRestores"] = page.backend.ContextRestores();
     out["stepMs"] = page.backend.LastStepMs();
@@ -273,10 +280,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_plan() {
     Json out = Json::array();
     GameManager* controller = page.scene.controller.Get();
     const ModelManager* catalogue = controller ? controller->modelManager.Get() : nullptr;
-    if (catalogue && controller->levelIndex >= 0 &&
-        static_cast<std::size_t>(controller->levelIndex) < catalogue->levelsData.size()) {
-        const LevelData& record = catalogue->levelsData[static_cast<std::size_t>(controller->levelIndex)];
-        const SolveResult result = Solve(record, controller->showingTutorial);
+    const LevelData* record = catalogue ? catalogue->FindLevel(controller->levelIndex) : nullptr;
+    if (record) {
+        const SolveResult result = Solve(*record, controller->showingTutorial);
         for (const SolverMove& move : result.moves) out.push_back({{move.IsTap() ? "tap" : "draw", move.value}});
     }
     return Reply(page, out);

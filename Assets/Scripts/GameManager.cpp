@@ -107,7 +107,7 @@ void GameManager::Start() {
 
     SetState(GameState::Initing);
     startupErrors = modelManager->BuildLevelsData();
-    const int levelCount = static_cast<int>(modelManager->levelsData.size());
+    const int levelCount = modelManager->LevelCount();
     if (startupErrors.empty() && levelCount == 0) startupErrors.push_back("No levels: the catalogue holds no level file");
     if (startupErrors.empty() && levelIndex != -1 && (levelIndex < 0 || levelIndex >= levelCount))
         startupErrors.push_back("Level " + std::to_string(levelIndex) + " does not exist: the catalogue holds " +
@@ -116,9 +116,18 @@ void GameManager::Start() {
         for (const std::string& error : startupErrors) Log::Warning(error);
         return;
     }
-    catalogueReady = true;
 
     if (levelIndex == -1) ChooseStartLevel();
+    // A catalogue read on demand reads the start level now. A file that cannot be played is passed
+    // over (its message in the log) for the next that can; start-up stops only when none can.
+    const int playable = PlayableLevelFrom(levelIndex);
+    if (playable < 0) {
+        startupErrors.push_back("No level can be played: " + modelManager->LevelError(levelIndex));
+        Log::Warning(startupErrors.back());
+        return;
+    }
+    levelIndex = playable;
+    catalogueReady = true;
 
     // No level is built before the analytics service has finished its initialisation.
     Analytics::Instance().SubscribeInitFinished([self](bool, bool) {
@@ -159,8 +168,17 @@ int GameManager::ResumeLevelIndex(int lastPlayedLevel, int levelCount) {
 }
 
 void GameManager::ChooseStartLevel() {
-    const int levelCount = static_cast<int>(modelManager->levelsData.size());
-    levelIndex = ResumeLevelIndex(Settings::GetInt(LAST_PLAYED_LEVEL, -1), levelCount);
+    levelIndex = ResumeLevelIndex(Settings::GetInt(LAST_PLAYED_LEVEL, -1), modelManager->LevelCount());
+}
+
+int GameManager::PlayableLevelFrom(int from) const {
+    const int levelCount = modelManager->LevelCount();
+    if (from < 0 || from >= levelCount) return -1;
+    for (int step = 0; step < levelCount; ++step) {
+        const int index = (from + step) % levelCount;
+        if (modelManager->FindLevel(index)) return index;
+    }
+    return -1;
 }
 
 void GameManager::SetState(GameState next) { state = next; }
@@ -201,7 +219,7 @@ void GameManager::Update() {
 
 void GameManager::LevelUpDownRestart(bool isUp, bool restart) {
     if (!catalogueReady) return;
-    const int levelCount = static_cast<int>(modelManager->levelsData.size());
+    const int levelCount = modelManager->LevelCount();
     if (!restart && isUp) {
         ++levelIndex;
         if (levelIndex >= levelCount) levelIndex = 0;
@@ -218,6 +236,14 @@ void GameManager::BuildLevel() {
         Log::Warning("GameManager: no level can be built, the catalogue did not load");
         return;
     }
+    // A level whose file cannot be played (read when it is first built, where the catalogue reads
+    // on demand) is passed over for the next one that can, its message in the log.
+    const int playable = PlayableLevelFrom(levelIndex);
+    if (playable < 0) {
+        Log::Warning("GameManager: no level can be built, no level file can be played");
+        return;
+    }
+    levelIndex = playable;
     // Nothing of the level being left may act on the next one: its draws, its build, its resolve,
     // and (through the build count) its pending callbacks.
     levelScope.Cancel();
@@ -770,7 +796,7 @@ void GameManager::ContinueAfterGameOver(bool won) {
         Settings::SetInt(LAST_PLAYED_LEVEL, levelIndex);
         ++levelIndex;
     }
-    if (levelIndex >= static_cast<int>(modelManager->levelsData.size())) levelIndex = 0;
+    if (levelIndex >= modelManager->LevelCount()) levelIndex = 0;
     BuildLevel();
 }
 

@@ -143,6 +143,9 @@ private:
     void ContinueAfterGameOver(bool won);
     void FitCameraAndCanvas();
     void ChooseStartLevel();
+    // The first level from `from` on (wrapping round the catalogue) whose file can be played; -1
+    // when none can.
+    int PlayableLevelFrom(int from) const;
     void SetState(GameState next);
     // The draw itself; DrawCardForDock starts it inside the level's task scope.
     // `atOnce`: the tray lands without its flight (the opening draw of a skipped fly-in).

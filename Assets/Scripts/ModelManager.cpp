@@ -34,30 +34,74 @@ void ModelManager::OnDestroy() {
 }
 
 std::vector<std::string> ModelManager::BuildLevelsData() {
-    for (const LevelFileText& file : levelsFromFiles) {
+    levels.assign(levelsFromFiles.size(), CatalogueLevel{});
+    firstUnread = 0;
+    unlocksIndexList.clear();
+    if (!readLevelsOnDemand) {
         // The game's rules assume valid levels and check nothing while playing, so a bad file stops
         // the catalogue here rather than fail somewhere in the middle of a level.
-        if (file.read) {
-            std::vector<std::string> errors = ValidateLevel(*file.read, TRAY_SLOT_COUNT, StyleColorCount());
-            for (std::string& error : errors) error = file.fileName + ": " + error;
-            if (!errors.empty()) return errors;
-            levelsData.push_back(file.read->DeepCopy());
-            continue;
-        }
-        LevelData level;
-        std::vector<std::string> errors = CheckLevelText(file.fileName, file.text, TRAY_SLOT_COUNT, StyleColorCount(), level);
-        if (!errors.empty()) return errors;
-        levelsData.push_back(std::move(level));
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (!Read(i)) return {levels[i].error};
     }
     for (const int level : UNLOCK_LEVELS) unlocksIndexList.push_back(level);
     return {};
 }
 
-LevelData ModelManager::GetLevelData(int levelIndex) const {
-    assert(levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < levelsData.size() &&
-           "ModelManager::GetLevelData: the level index must lie in the catalogue; the controller keeps it there");
-    return levelsData[static_cast<std::size_t>(levelIndex)].DeepCopy();
+const LevelData* ModelManager::Read(std::size_t index) const {
+    CatalogueLevel& entry = levels[index];
+    if (!entry.read) {
+        entry.read = true;
+        const LevelFileText& file = levelsFromFiles[index];
+        std::vector<std::string> errors;
+        if (file.read) {
+            // Read ahead (the app reads the files while its window opens): the record is taken as
+            // it stands and checked again only when it was checked against other styles.
+            if (file.checkedColours != StyleColorCount()) {
+                errors = ValidateLevel(*file.read, TRAY_SLOT_COUNT, StyleColorCount());
+                for (std::string& error : errors) error = file.fileName + ": " + error;
+            }
+            if (errors.empty()) entry.record = file.read;
+        } else {
+            auto level = std::make_shared<LevelData>();
+            errors = CheckLevelText(file.fileName, file.text, TRAY_SLOT_COUNT, StyleColorCount(), *level);
+            if (errors.empty()) entry.record = std::move(level);
+        }
+        if (!errors.empty()) {
+            // The first message says where to look; levelcheck lists them all.
+            entry.error = errors.front();
+            if (errors.size() > 1) entry.error += " (and " + std::to_string(errors.size() - 1) + " more; see levelcheck)";
+            if (readLevelsOnDemand) Log::Warning("cannot play level " + std::to_string(index) + ": " + entry.error);
+        }
+    }
+    while (firstUnread < levels.size() && levels[firstUnread].read) ++firstUnread;
+    return entry.record.get();
 }
+
+const LevelData* ModelManager::FindLevel(int levelIndex) const {
+    if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= levels.size()) return nullptr;
+    return Read(static_cast<std::size_t>(levelIndex));
+}
+
+const LevelData& ModelManager::Level(int levelIndex) const {
+    const LevelData* level = FindLevel(levelIndex);
+    assert(level && "ModelManager::Level: the level must lie in the catalogue and its file must be playable");
+    static const LevelData kNone;
+    return level ? *level : kNone;
+}
+
+const std::string& ModelManager::LevelError(int levelIndex) const {
+    static const std::string none;
+    if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= levels.size()) return none;
+    return levels[static_cast<std::size_t>(levelIndex)].error;
+}
+
+bool ModelManager::ReadNextLevel() {
+    if (firstUnread >= levels.size()) return false;
+    Read(firstUnread);
+    return true;
+}
+
+LevelData ModelManager::GetLevelData(int levelIndex) const { return Level(levelIndex).DeepCopy(); }
 
 bool ModelManager::CanPlayTile(int tileID) const {
     const TileData* const* found = tileDict.Find(tileID);

@@ -28,7 +28,7 @@ TEST_F(SceneTest, TheStoredProgressLoopsOverTheShippedCatalogue) {
         EXPECT_EQ(Controller().showingTutorial, c.want == 0);
     }
     // Past the last level the game resumes in the loop of the first LOOPSIZE levels.
-    const int levels = static_cast<int>(Model().levelsData.size());
+    const int levels = Model().LevelCount();
     World::Reset();
     HeadlessBackend::Reset();
     HeadlessBackend::Install(540, 960);

@@ -187,6 +187,39 @@ TEST_F(GameManagerTest, StartUpStopsOnAnUnplayableCatalogue) {
     }
 }
 
+// A catalogue read on demand (the web page's) meets a bad file only when its level comes up: the
+// level is passed over for the next one that can be played (its message in the log), and start-up
+// stops only when no file can be played.
+TEST_F(GameManagerTest, OnDemandALevelThatCannotBePlayedIsPassedOver) {
+    Settings::SetInt(GameManager::LAST_PLAYED_LEVEL, 0);
+    MakeScene(4);
+    model->readLevelsOnDemand = true;
+    model->levelsFromFiles[1].text = R"({"tileUnits": 3,)";
+    model->levelsFromFiles[3].text = R"({"tileUnits": 2})";
+    LogCapture log;
+    StartGame();
+    EXPECT_EQ(game->StartupErrors(), std::vector<std::string>{});
+    EXPECT_EQ(game->levelIndex, 2) << "level 1, the one to resume at, cannot be played";
+    ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(log.Texts(LogLevel::Warning)[0].rfind("cannot play level 1: level_1.json:1:", 0), 0u) << log.Texts(LogLevel::Warning)[0];
+    KeyUp(Key::UpArrow);
+    EXPECT_EQ(game->levelIndex, 0) << "past level 3, which cannot be played either";
+    EXPECT_EQ(game->BuildCount(), 1);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
+
+    World::Reset();
+    MakeScene(2, 1);
+    model->readLevelsOnDemand = true;
+    for (LevelFileText& file : model->levelsFromFiles) file.text = "[]";
+    LogCapture none;
+    StartGame();
+    ASSERT_EQ(game->StartupErrors().size(), 1u);
+    EXPECT_EQ(game->StartupErrors()[0], "No level can be played: level_1.json: a level must be a JSON object, not an array");
+    Platform::InstallFramePhase();
+    Frames(2);
+    EXPECT_EQ(game->currentState(), GameState::Initing);
+}
+
 TEST_F(GameManagerTest, NoLevelIsBuiltBeforeTheAnalyticsServiceIsReady) {
     MakeScene(3);
     StartGame();

@@ -127,10 +127,13 @@ TEST_F(ModelManagerTest, BuildLevelsDataReadsTheCatalogueInOrderAndTheUnlockList
         Level("b.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 8, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"),
     };
     EXPECT_EQ(model->BuildLevelsData(), std::vector<std::string>{});
-    ASSERT_EQ(model->levelsData.size(), 2u);
-    EXPECT_EQ(model->levelsData[0].seed, 7);
-    EXPECT_EQ(model->levelsData[1].seed, 8);
+    ASSERT_EQ(model->LevelCount(), 2);
+    EXPECT_EQ(model->Level(0).seed, 7);
+    EXPECT_EQ(model->Level(1).seed, 8);
+    EXPECT_EQ(model->FindLevel(2), nullptr);
+    EXPECT_EQ(model->FindLevel(-1), nullptr);
     EXPECT_EQ(model->UnlocksIndexList(), (std::vector<int>{4, 12, 21, 29}));
+    EXPECT_FALSE(model->ReadNextLevel()) << "every level was read";
 }
 
 // A bad file stops the catalogue where it stands: the levels before it stay, nothing after it is
@@ -144,8 +147,43 @@ TEST_F(ModelManagerTest, ABadFileStopsTheCatalogueWithItsPlace) {
     const std::vector<std::string> errors = model->BuildLevelsData();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(std::regex_search(errors[0], std::regex(R"(^broken\.json:3:[0-9]+: )"))) << errors[0];
-    EXPECT_EQ(model->levelsData.size(), 1u);
+    EXPECT_NE(model->FindLevel(0), nullptr);
+    EXPECT_EQ(model->LevelError(1), errors[0]);
     EXPECT_TRUE(model->UnlocksIndexList().empty());
+}
+
+// Read on demand, the catalogue knows its size at once and reads a file at its first lookup (or in
+// a quiet moment, ReadNextLevel, in level order); a file that cannot be played is logged once, gives
+// no record and leaves the other levels playable.
+TEST_F(ModelManagerTest, OnDemandTheCatalogueReadsEachFileAtItsFirstLookup) {
+    model->readLevelsOnDemand = true;
+    model->levelsFromFiles = {
+        Level("a.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 7, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"),
+        Level("broken.json", "{\n  \"tileUnits\": 3,\n  \"tiles\": [}\n"),
+        Level("c.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 9, "tiles": [{"id": 1, "unitColors": [0, 1, 7]}]})"),
+        Level("d.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 10, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})"),
+    };
+    LogCapture log;
+    EXPECT_EQ(model->BuildLevelsData(), std::vector<std::string>{});
+    EXPECT_EQ(model->LevelCount(), 4);
+    EXPECT_EQ(model->UnlocksIndexList(), (std::vector<int>{4, 12, 21, 29}));
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << "nothing is read yet";
+
+    ASSERT_NE(model->FindLevel(3), nullptr);
+    EXPECT_EQ(model->Level(3).seed, 10);
+    EXPECT_TRUE(model->ReadNextLevel());  // a.json
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+    EXPECT_TRUE(model->ReadNextLevel());  // broken.json
+    EXPECT_TRUE(model->ReadNextLevel());  // c.json; d.json was read
+    EXPECT_FALSE(model->ReadNextLevel());
+    EXPECT_EQ(model->FindLevel(1), nullptr);
+    EXPECT_EQ(model->FindLevel(2), nullptr);
+    EXPECT_EQ(model->LevelError(2), "c.json: tray 1 (tiles[0]): colour in slot 2 is 7, must be -1 (empty) or 0 to 2");
+    EXPECT_TRUE(std::regex_search(model->LevelError(1), std::regex(R"(^broken\.json:3:[0-9]+: )"))) << model->LevelError(1);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"cannot play level 1: " + model->LevelError(1), "cannot play level 2: " + model->LevelError(2)}));
+    EXPECT_EQ(model->Level(0).seed, 7);
+    EXPECT_EQ(model->LevelError(0), "");
 }
 
 TEST_F(ModelManagerTest, ALevelBreakingARuleNamesTheTrayAndTheStyles) {
@@ -156,15 +194,15 @@ TEST_F(ModelManagerTest, ALevelBreakingARuleNamesTheTrayAndTheStyles) {
     // Three cake styles: colour 3 has none.
     EXPECT_EQ(model->BuildLevelsData(),
               std::vector<std::string>{"colours.json: tray 5 (tiles[0]): colour in slot 1 is 3, must be -1 (empty) or 0 to 2"});
-    EXPECT_TRUE(model->levelsData.empty());
+    EXPECT_EQ(model->FindLevel(0), nullptr);
 
     model->levelsFromFiles.erase(model->levelsFromFiles.begin());
     EXPECT_EQ(model->BuildLevelsData(),
               std::vector<std::string>{"slots.json: tileUnits is 2, must be 3 (the slots of a tray)"});
 }
 
-// A record read ahead of the catalogue is taken as it stands (its text is not read again), copied
-// so the catalogue shares nothing with it, and still held to the game's rules.
+// A record read ahead of the catalogue is taken as it stands (its text is not read again), and
+// held to the game's rules unless it was checked against the scene's styles.
 TEST_F(ModelManagerTest, ARecordReadAheadIsTakenAndStillChecked) {
     LevelFileText ahead = Level("ahead.json", "not read again");
     auto record = std::make_shared<LevelData>(ReadLevelJson(R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 11,
@@ -172,20 +210,24 @@ TEST_F(ModelManagerTest, ARecordReadAheadIsTakenAndStillChecked) {
     ahead.read = record;
     model->levelsFromFiles = {ahead, Level("b.json", R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2, "seed": 12, "tiles": [{"id": 1, "unitColors": [0, 1, 2]}]})")};
     ASSERT_EQ(model->BuildLevelsData(), std::vector<std::string>{});
-    ASSERT_EQ(model->levelsData.size(), 2u);
-    EXPECT_TRUE(model->levelsData[0].SameAs(*record));
-    EXPECT_NE(model->levelsData[0].tiles[0].unitColors, record->tiles[0].unitColors);
-    EXPECT_EQ(model->levelsData[1].seed, 12);
+    ASSERT_EQ(model->LevelCount(), 2);
+    EXPECT_EQ(model->FindLevel(0), record.get());
+    EXPECT_EQ(model->Level(1).seed, 12);
 
     auto breaksARule = std::make_shared<LevelData>(ReadLevelJson(R"({"tileUnits": 3, "gridWidth": 5, "gridHeight": 8, "maxStackLevels": 2,
         "tiles": [{"id": 4, "unitColors": [0, 7, 1]}]})"));
     LevelFileText bad = Level("bad.json", "not read either");
     bad.read = breaksARule;
-    model->levelsData.clear();
     model->levelsFromFiles = {bad};
     EXPECT_EQ(model->BuildLevelsData(),
               std::vector<std::string>{"bad.json: tray 4 (tiles[0]): colour in slot 1 is 7, must be -1 (empty) or 0 to 2"});
-    EXPECT_TRUE(model->levelsData.empty());
+    EXPECT_EQ(model->FindLevel(0), nullptr);
+    // Checked against other styles (eight): checked again. Checked against these three: taken.
+    model->levelsFromFiles[0].checkedColours = 8;
+    EXPECT_EQ(model->BuildLevelsData().size(), 1u);
+    model->levelsFromFiles[0].checkedColours = 3;
+    EXPECT_EQ(model->BuildLevelsData(), std::vector<std::string>{});
+    EXPECT_EQ(model->FindLevel(0), breaksARule.get());
 }
 
 TEST_F(ModelManagerTest, GetLevelDataHandsOutIndependentCopies) {
@@ -197,16 +239,16 @@ TEST_F(ModelManagerTest, GetLevelDataHandsOutIndependentCopies) {
     LevelData first = model->GetLevelData(0);
     const LevelData second = model->GetLevelData(0);
     EXPECT_TRUE(first.SameAs(second));
-    EXPECT_NE(first.tiles[0].unitColors, model->levelsData[0].tiles[0].unitColors);
+    EXPECT_NE(first.tiles[0].unitColors, model->Level(0).tiles[0].unitColors);
 
     (*first.tiles[0].unitColors)[0] = -1;
     (*first.deckTiles[0].unitColors)[1] = 0;
     first.tiles[0].position.x = 9.f;
     first.deckTiles.clear();
     first.numDocks = 1;
-    EXPECT_TRUE(second.SameAs(model->levelsData[0]));
-    EXPECT_EQ(*model->levelsData[0].tiles[0].unitColors, (ColorList{0, 1, 2}));
-    EXPECT_EQ(model->levelsData[0].deckTiles.size(), 1u);
+    EXPECT_TRUE(second.SameAs(model->Level(0)));
+    EXPECT_EQ(*model->Level(0).tiles[0].unitColors, (ColorList{0, 1, 2}));
+    EXPECT_EQ(model->Level(0).deckTiles.size(), 1u);
 }
 
 TEST_F(ModelManagerTest, StyleLookupsTakeMinusOneAsNoCakeOrColourZero) {

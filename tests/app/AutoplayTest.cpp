@@ -284,7 +284,7 @@ TEST_F(AutoplaySceneTest, EachDocksDrawButtonCanBePressedAndDrawsIntoThatDock) {
     ASSERT_TRUE(RunUntilPlaying());
     ASSERT_TRUE(Settle());
     ASSERT_EQ(Docks().size(), 2u) << "level 8 has two docks";
-    const std::vector<TileData>& deck = Model().levelsData.at(8).deckTiles;
+    const std::vector<TileData>& deck = Model().Level(8).deckTiles;
     ASSERT_GE(deck.size(), 3u);
     // The opening draw took deck entry 0; the next draws take entries 1 and 2, in this order.
     for (const int dockIndex : {1, 0}) {

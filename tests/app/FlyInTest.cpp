@@ -199,7 +199,7 @@ TEST_F(FlyInTest, ATapDuringTheFlyInPutsEveryTrayInPlaceAndTheLevelTakesTapsTheN
     const Tile3DView* dockTray = Dock(0).docksTileView.Get();
     ASSERT_NE(dockTray, nullptr);
     EXPECT_LT(glm::length(dockTray->transform().localPosition), 1e-6f);
-    const LevelData& file = Model().levelsData[kLargest];
+    const LevelData& file = Model().Level(kLargest);
     ASSERT_TRUE(dockTray->tileData);
     EXPECT_EQ(*dockTray->tileData, *file.deckTiles[0].unitColors);
     EXPECT_EQ(Deck().PileCount(), static_cast<int>(file.deckTiles.size()) - 1);

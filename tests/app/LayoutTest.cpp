@@ -133,7 +133,7 @@ TEST_P(LayoutTest, EveryLevelFitsThePlayAreaAndTheCounterKeepsClearOfTheHud) {
     Screen::SetSafeAreaInsets(shape.insets);
     BuildGame(0);
     ASSERT_TRUE(RunUntilPlaying());
-    const int levels = static_cast<int>(Model().levelsData.size());
+    const int levels = Model().LevelCount();
     ASSERT_GT(levels, 0);
     for (int level = 0; level < levels; ++level) {
         ASSERT_EQ(Controller().levelIndex, level);

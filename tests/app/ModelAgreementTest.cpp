@@ -222,7 +222,7 @@ protected:
         }
         EXPECT_TRUE(RunUntilPlaying()) << "level " << index << " did not start";
         EXPECT_TRUE(Settle());
-        SolverModel model(Model().levelsData.at(static_cast<std::size_t>(index)), Controller().showingTutorial);
+        SolverModel model(Model().Level(index), Controller().showingTutorial);
         const std::string game = "level " + std::to_string(index) + " seed " + std::to_string(seed) + ", ";
         if (!Agrees(model, game + "the opening draw")) return played;
         Random rng(seed);
@@ -305,7 +305,7 @@ TEST_F(ModelAgreementTest, TheOpeningDrawTakesTheFirstDeckTrayOfALongDeck) {
     ASSERT_TRUE(RunUntilPlaying());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Text(DockColours(0)), Text({0, 2, 2}));
-    const SolverModel model(Model().levelsData.at(1), false);
+    const SolverModel model(Model().Level(1), false);
     EXPECT_TRUE(Agrees(model, "the opening draw"));
 }
 
@@ -328,7 +328,7 @@ TEST_F(ModelAgreementTest, AMoveMadeWhileAnAwardIsOnItsWayMeetsTheWaitingPlayers
         BuildProbe(c.text);
         ASSERT_TRUE(RunUntilPlaying());
         ASSERT_TRUE(Settle());
-        SolverModel model(Model().levelsData.at(1), false);
+        SolverModel model(Model().Level(1), false);
         for (const SolverMove& move : c.moves) {
             model.ApplyMove(move);
             CarryOutAtOnce(move);
@@ -366,7 +366,7 @@ TEST_F(ModelAgreementTest, TheSolversWinningLineOfTheFirstLevelPlaysOutTheSameIn
     BuildGame(0);
     ASSERT_TRUE(RunUntilPlaying());
     ASSERT_TRUE(Settle());
-    const LevelData& level = Model().levelsData.at(0);
+    const LevelData& level = Model().Level(0);
     const SolveResult result = Solve(level, true);
     ASSERT_TRUE(result.Winnable());
     SolverModel model(level, true);

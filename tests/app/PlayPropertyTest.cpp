@@ -128,7 +128,7 @@ TEST_P(PlayPropertyTest, RandomPlayNeitherLosesNorMakesCakes) {
     ASSERT_TRUE(Settle());
     const int tileUnits = Controller().CurrLevelData().tileUnits;
     ASSERT_GT(tileUnits, 0);
-    EXPECT_EQ(Docks()[0]->docksTileView->tileID, Model().levelsData[static_cast<std::size_t>(c.level)].deckTiles[0].id)
+    EXPECT_EQ(Docks()[0]->docksTileView->tileID, Model().Level(c.level).deckTiles[0].id)
         << "the opening draw takes the file's first deck tray";
     ExpectTheViewsShowTheModel();
 

@@ -39,8 +39,8 @@ TEST_F(SceneTest, TheFirstLevelBuildsAndATapPlaysAnOpenTrayIntoTheDock) {
     // The opening draw has put the deck's top tray into dock 0.
     ASSERT_EQ(Docks().size(), 1u);
     ASSERT_TRUE(Docks()[0] && Docks()[0]->docksTileView);
-    ASSERT_FALSE(Model().levelsData[0].deckTiles.empty());
-    EXPECT_EQ(Docks()[0]->docksTileView->tileID, Model().levelsData[0].deckTiles[0].id);
+    ASSERT_FALSE(Model().Level(0).deckTiles.empty());
+    EXPECT_EQ(Docks()[0]->docksTileView->tileID, Model().Level(0).deckTiles[0].id);
 
     const int id = PlayableTray(Controller());
     ASSERT_NE(id, -1) << "the first level starts with a tray to play";
@@ -114,7 +114,7 @@ TEST_F(SceneTest, TheHudButtonsChangeTheLevelThroughTheCanvas) {
 TEST_F(SceneTest, TheDrawButtonIsWholeOnTheScreenAndDrawsTheNextTray) {
     BuildGame(0);
     ASSERT_TRUE(RunUntilPlaying());
-    const auto& deck = Model().levelsData[0].deckTiles;
+    const auto& deck = Model().Level(0).deckTiles;
     ASSERT_GE(deck.size(), 2u) << "the first level's deck holds a tray after the opening draw";
     // The tutorial hides the button until its draw step; show it as that step does.
     Controller().ShowHideDrawCardButton(true);

@@ -115,18 +115,18 @@ TEST_F(SceneStockTest, TheStocksHoldWhatTheShippedCataloguesLargestLevelTakes) {
     ASSERT_TRUE(trays && cakes && combos && plates);
     for (const PrefabStock* stock : {combos, plates}) EXPECT_EQ(stock->Ready(), stock->Target());
 
-    const std::vector<LevelData>& levels = Model().levelsData;
-    ASSERT_FALSE(levels.empty());
+    const ModelManager& catalogue = Model();
+    ASSERT_GT(catalogue.LevelCount(), 0);
     // At load, only what the first level takes; the refill makes the rest while it plays.
-    const int firstTrays = static_cast<int>(levels[0].tiles.size() + levels[0].deckTiles.size());
+    const int firstTrays = static_cast<int>(catalogue.Level(0).tiles.size() + catalogue.Level(0).deckTiles.size());
     EXPECT_EQ(trays->Ready(), firstTrays);
     EXPECT_EQ(cakes->Ready(), firstTrays * TrayTemplate::kSlotCount);
     for (int frame = 0; frame < 2 * trays->Target() && trays->Ready() < trays->Target(); ++frame) Step();
     EXPECT_EQ(trays->Ready(), trays->Target());
     EXPECT_EQ(cakes->Ready(), cakes->Target());
 
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const LevelData& level = levels[i];
+    for (int i = 0; i < catalogue.LevelCount(); ++i) {
+        const LevelData& level = catalogue.Level(i);
         int slotsWithCakes = 0;
         for (const auto* list : {&level.tiles, &level.deckTiles})
             for (const TileData& tray : *list)

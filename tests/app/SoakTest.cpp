@@ -401,7 +401,7 @@ protected:
             book.build = gm.BuildCount();
             book.level = gm.levelIndex;
             book.logMark = logBefore;
-            const LevelData& file = Model().levelsData[static_cast<std::size_t>(book.level)];
+            const LevelData& file = Model().Level(book.level);
             book.slots = file.tileUnits;
             for (const auto* list : {&file.tiles, &file.deckTiles})
                 for (const TileData& tray : *list) {
@@ -516,7 +516,7 @@ protected:
     // opening draw, nothing left over from the level before, and no leak.
     void CheckHandOver() {
         GameManager& gm = Controller();
-        const LevelData& file = Model().levelsData[static_cast<std::size_t>(book.level)];
+        const LevelData& file = Model().Level(book.level);
         SCOPED_TRACE("the hand-over of level " + std::to_string(book.level));
 
         std::vector<std::pair<int, ColorList>> want, got;
@@ -606,7 +606,7 @@ protected:
         const GameState before = gm.currentState();
         const int build = gm.BuildCount();
         const int level = gm.levelIndex;
-        const int levelCount = static_cast<int>(Model().levelsData.size());
+        const int levelCount = Model().LevelCount();
         const bool wasQuiet = Quiet();
         ++tally[std::string(Name(move)) + (wasQuiet ? "" : " (busy)")];
         // Only taps and draws of a quiet game are moves the solver's waiting player makes.
@@ -850,7 +850,7 @@ protected:
 
     // The level keys, one press a frame, to the round's level: rebuilds on top of builds.
     void WalkTo(int target) {
-        const int count = static_cast<int>(Model().levelsData.size());
+        const int count = Model().LevelCount();
         const int up = (target - Controller().levelIndex + count) % count;
         if (up == 0) {
             Play(Move::Restart);
@@ -908,7 +908,7 @@ TEST_F(SoakTest, RandomLegalPlayKeepsEveryInvariantOverManyLevels) {
     BuildGame(0);
     // Rounds spread over the whole catalogue, which the scene's first frame reads.
     PlayRounds(levels, [this](int round) {
-        const long count = static_cast<long>(Model().levelsData.size());
+        const long count = static_cast<long>(Model().LevelCount());
         return static_cast<int>((static_cast<long>(round) * count / levels) % count);
     }, "soak");
 }

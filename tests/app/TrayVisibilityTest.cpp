@@ -60,7 +60,7 @@ TEST_P(TrayVisibilityTest, EveryTrayCanBeTappedWhenItOpens) {
     BuildGame(level);
     ASSERT_TRUE(RunUntilPlaying());
     ASSERT_TRUE(Settle());
-    const std::vector<TileData>& tiles = Model().levelsData.at(static_cast<std::size_t>(level)).tiles;
+    const std::vector<TileData>& tiles = Model().Level(level).tiles;
     auto& views = Controller().TileViewsDict();
     ASSERT_EQ(views.Size(), tiles.size());
     const Camera* camera = Camera::Main();

@@ -166,7 +166,7 @@ TEST_F(TutorialPlayTest, EveryLineOfTheFirstLevelPlaysItsStepsAsTheSolverDoes) {
     };
     BuildGame(0);
     ASSERT_TRUE(RunUntilPlaying());
-    const SolverModel start(Model().levelsData.at(0), true);
+    const SolverModel start(Model().Level(0), true);
     collect(start);
     ASSERT_GE(lines.size(), 2u);
     ASSERT_LE(lines.size(), 40u) << "a longer walk belongs in the solver's tests alone";
@@ -239,7 +239,7 @@ TEST_F(TutorialPlayTest, APlayerWhomNoTrayFitsCanStillDraw) {
     EXPECT_TRUE(ButtonShown(0)) << "no tray fits and the deck holds a tray, but the draw button is hidden";
 
     // The solver's model of the level shows it too.
-    const SolverModel model(Model().levelsData.front(), true);
+    const SolverModel model(Model().Level(0), true);
     EXPECT_TRUE(model.DrawButtonShown(0));
     EXPECT_FALSE(model.IsOver());
 

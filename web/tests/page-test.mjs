@@ -183,8 +183,9 @@ check("a turn to landscape keeps every tray on screen", async () => {
 
 check("what start-up leaves for later is done in the quiet frames of play", async () => {
   // Since the reload: the end screen's pictures one a quiet frame, the sounds in a quiet frame or at
-  // the first touch, whichever came first.
-  await waitFor(page, "the end screen's pictures and the sounds made", (p) => p.picturesPainted && p.soundsMade, 30);
+  // the first touch, whichever came first, then the level files the start-up did not read.
+  await waitFor(page, "the end screen's pictures, the sounds and the other levels made",
+                (p) => p.picturesPainted && p.soundsMade && p.levelsRead, 30);
 });
 
 let passed = 0;
