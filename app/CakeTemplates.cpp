@@ -183,7 +183,7 @@ void Paint(GameObject& cake, const CakePaint& paint) {
         if (renderer->material && renderer->material.use_count() == 1)
             *renderer->material = paint.layers[layer];
         else
-            renderer->material = std::make_shared<Material>(paint.layers[layer]);
+            renderer->material = NewMaterial(paint.layers[layer]);
     }
     if (MeshRenderer* topping = ChildRenderer(t, kTopping)) topping->mesh = paint.topping;
 }

@@ -19,7 +19,7 @@ std::shared_ptr<const Mesh> Transformed(const Mesh& mesh, const Mat4& transform)
 }
 
 std::shared_ptr<Material> MakeMaterial(std::string name, Color color, float smoothness) {
-    auto material = std::make_shared<Material>();
+    auto material = NewMaterial();
     material->name = std::move(name);
     material->color = color;
     material->transparent = color.a < 1.f;

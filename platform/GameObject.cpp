@@ -71,7 +71,7 @@ void GameObject::SyncActiveState(bool activeHere) {
         object.SyncActiveState(Behaviour::enableCallbacks == callbacks ? activeHere : object.activeInHierarchy());
     };
     // Children may be added or removed by the callbacks; walk a copy, on the stack when it is small.
-    const std::vector<Transform*>& live = transformComponent->Children();
+    const TransformList& live = transformComponent->Children();
     constexpr std::size_t kOnStack = 16;
     if (live.size() <= kOnStack) {
         std::array<Transform*, kOnStack> children;
@@ -79,7 +79,7 @@ void GameObject::SyncActiveState(bool activeHere) {
         std::copy(live.begin(), live.end(), children.begin());
         for (std::size_t i = 0; i < count; ++i) syncChild(children[i]);
     } else {
-        const std::vector<Transform*> children = live;
+        const std::vector<Transform*> children(live.begin(), live.end());
         for (Transform* child : children) syncChild(child);
     }
 }
@@ -100,21 +100,25 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     }
 }
 
-void GameObject::VisitComponents(const std::function<bool(Component&)>& visit, bool includeInactive) const {
+bool GameObject::VisitOwnComponents(const std::function<bool(Component&)>& visit) const {
     for (const auto& c : components)
-        if (!visit(*c)) return;
-    // Depth first, in sibling order; stops as soon as the visitor says so.
-    std::function<bool(const Transform&)> walk = [&](const Transform& t) {
-        for (Transform* child : t.Children()) {
-            const GameObject& go = child->gameObject();
-            if (!includeInactive && !go.activeSelf()) continue;
-            for (const auto& c : go.components)
-                if (!visit(*c)) return false;
-            if (!walk(*child)) return false;
-        }
-        return true;
-    };
-    walk(*transformComponent);
+        if (!visit(*c)) return false;
+    return true;
+}
+
+bool GameObject::VisitBelow(const Transform& t, const std::function<bool(Component&)>& visit, bool includeInactive) {
+    for (Transform* child : t.Children()) {
+        const GameObject& go = child->gameObject();
+        if (!includeInactive && !go.activeSelf()) continue;
+        if (!go.VisitOwnComponents(visit)) return false;
+        if (!VisitBelow(*child, visit, includeInactive)) return false;
+    }
+    return true;
+}
+
+void GameObject::VisitComponents(const std::function<bool(Component&)>& visit, bool includeInactive) const {
+    if (!VisitOwnComponents(visit)) return;
+    VisitBelow(*transformComponent, visit, includeInactive);
 }
 
 void Destroy(GameObject* object) {

@@ -43,6 +43,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Calls fn(T*) for each of them, in the same order, without making a list.
+    template <class T, class Fn>
+    void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const;
 
     ~GameObject() override;
 
@@ -58,9 +61,14 @@ private:
     void SyncActiveState();
     void SyncActiveState(bool activeHere);
     void VisitComponents(const std::function<bool(Component&)>& visit, bool includeInactive) const;
+    // This object's own components in order, the Transform first; false once `visit` said stop.
+    bool VisitOwnComponents(const std::function<bool(Component&)>& visit) const;
+    // Depth first below `t`, in sibling order; false as soon as the visitor says stop.
+    static bool VisitBelow(const Transform& t, const std::function<bool(Component&)>& visit, bool includeInactive);
 
     Transform* transformComponent = nullptr;
-    std::vector<std::unique_ptr<Component>> components;
+    // On the block pool, like the components themselves.
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> components;
     bool active = true;
     bool markedForDestroy = false;
     // Whether a behaviour here has a callback, a Start or an Update: only such a behaviour reacts
@@ -130,6 +138,16 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         },
         includeInactive);
     return out;
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponentInChildren(Fn&& fn, bool includeInactive) const {
+    VisitComponents(
+        [&fn](Component& c) {
+            if (auto* t = dynamic_cast<T*>(&c)) fn(t);
+            return true;
+        },
+        includeInactive);
 }
 
 // A template builds a fresh object tree under `parent` and returns its root.

@@ -8,6 +8,6 @@ Bounds MeshRenderer::bounds() const {
 }
 
 std::shared_ptr<Material> MeshRenderer::CopyMaterial() {
-    material = std::make_shared<Material>(material ? *material : Material{});
+    material = NewMaterial(material ? *material : Material{});
     return material;
 }

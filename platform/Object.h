@@ -5,11 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/BlockPool.h"
+
 class Object {
 public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects and components are made and unmade all through play (a tray's cakes, a floating
+    // text): their memory comes from the block pool, so that doing so costs no heap allocation.
+    CAKEDOCK_POOLED_NEW
 
     std::uint32_t RegistrySlot() const { return registrySlot; }
     std::uint32_t RegistryGeneration() const { return registryGeneration; }

@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <cstdint>
 
+#include "platform/BlockPool.h"
 #include "platform/Object.h"
 
 class Routine {
@@ -22,6 +23,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // A routine's frame comes and goes with every play: its memory comes from the block pool.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
 
         // What the routine waits for while suspended.
         double waitSeconds = 0.0;

@@ -66,7 +66,7 @@ void DestroyFrame(TaskFrameId id) {
     S().frames.erase(it);
     Forget(id, frame);
     if (frame.awaited) std::erase(frame.awaited->continuations, id);
-    std::vector<TaskFrameId> awaiting;
+    decltype(detail::TaskStateBase::continuations) awaiting;
     if (frame.ownState) {
         frame.ownState->cancelled = true;
         awaiting = std::move(frame.ownState->continuations);

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BlockPool.h"
+
 namespace detail {
 struct ScopeState {
     bool cancelled = false;
@@ -30,7 +32,7 @@ using TaskFrameId = std::uint64_t;
 struct TaskStateBase {
     bool done = false;
     bool cancelled = false;
-    std::vector<TaskFrameId> continuations;  // the frames that await this task
+    std::vector<TaskFrameId, PoolAllocator<TaskFrameId>> continuations;  // the frames that await this task
 };
 
 template <class T>
@@ -89,8 +91,18 @@ public:
 namespace detail {
 [[noreturn]] void TaskThrew();
 
+// A task's state, shared by its frame and its Task objects; on the block pool like the frame.
+template <class T>
+std::shared_ptr<TaskState<T>> NewTaskState() {
+    return std::allocate_shared<TaskState<T>>(PoolAllocator<TaskState<T>>{});
+}
+
 struct TaskPromiseBase {
     std::shared_ptr<ScopeState> scope = TaskScheduler::CurrentScope();
+
+    // Task frames come and go with every play: their memory comes from the block pool.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
     void unhandled_exception() { TaskThrew(); }
@@ -109,7 +121,7 @@ template <class T = void>
 class Task {
 public:
     struct promise_type : detail::TaskPromiseBase {
-        std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
+        std::shared_ptr<detail::TaskState<T>> state = detail::NewTaskState<T>();
         Task get_return_object() {
             TaskScheduler::Register(std::coroutine_handle<promise_type>::from_promise(*this), scope, state.get());
             return Task(state);
@@ -140,7 +152,7 @@ template <>
 class Task<void> {
 public:
     struct promise_type : detail::TaskPromiseBase {
-        std::shared_ptr<detail::TaskState<void>> state = std::make_shared<detail::TaskState<void>>();
+        std::shared_ptr<detail::TaskState<void>> state = detail::NewTaskState<void>();
         Task get_return_object() {
             TaskScheduler::Register(std::coroutine_handle<promise_type>::from_promise(*this), scope, state.get());
             return Task(state);

@@ -5,8 +5,14 @@
 // World does), it only orders them.
 #include <vector>
 
+#include "platform/BlockPool.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+
+class Transform;
+// A transform's children, in sibling order; on the block pool, since trays and cakes come and go
+// all through play.
+using TransformList = std::vector<Transform*, PoolAllocator<Transform*>>;
 
 class Transform : public Component {
     // First, beside the owner: a walk down the hierarchy reads them together.
@@ -17,7 +23,7 @@ class Transform : public Component {
     // every subtree without it.
     bool reactiveBelow = false;
     Transform* parentTransform = nullptr;
-    std::vector<Transform*> children;
+    TransformList children;
 
 public:
     Vec3 localPosition{0.f};
@@ -34,7 +40,7 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling();
-    const std::vector<Transform*>& Children() const { return children; }
+    const TransformList& Children() const { return children; }
     // Room for `count` children, so that adding up to that many later allocates nothing: for a
     // place that is filled in a busy frame (a tray's slot, which receives its cake).
     void ReserveChildren(int count);

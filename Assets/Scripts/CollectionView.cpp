@@ -12,7 +12,7 @@
 void CollectionView::BuildCollectionView(int numItems) {
     if (indicationsHolder) {
         // Copy first: destroying edits the children list.
-        const std::vector<Transform*> oldSlots = indicationsHolder->Children();
+        const TransformList oldSlots = indicationsHolder->Children();
         for (Transform* item : oldSlots) Destroy(&item->gameObject());
     }
     indicationsViews.clear();

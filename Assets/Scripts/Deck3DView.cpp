@@ -95,7 +95,7 @@ namespace {
 // An awarded tray slides in from above, across the table: until it rests in the pile it must not
 // swallow the presses meant for the trays it passes over.
 void SetPressable(Transform& tray, bool pressable) {
-    for (BoxCollider* box : tray.gameObject().GetComponentsInChildren<BoxCollider>(true)) box->SetEnabled(pressable);
+    tray.gameObject().ForEachComponentInChildren<BoxCollider>([pressable](BoxCollider* box) { box->SetEnabled(pressable); }, true);
 }
 }  // namespace
 

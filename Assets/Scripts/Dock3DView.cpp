@@ -271,7 +271,7 @@ void Dock3DView::RestoreDockResoveChildToDock(Tile3DView& tileView) {
     Transform* parking = tileResolveAnimationMultiDock.Get();
     if (!parking) return;
     // Resetting a slot moves it out of the parking area; walk a copy, first child first.
-    const std::vector<Transform*> parked = parking->Children();
+    const TransformList parked = parking->Children();
     for (Transform* child : parked)
         if (auto* cell = child->gameObject().GetComponent<TileItem3DView>()) cell->ResetTileItem(tileView.tilesItemsHolder.Get());
 }

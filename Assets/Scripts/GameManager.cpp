@@ -524,7 +524,7 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
             }
             // The emptied tray stays where it lay, but it must not take the presses meant for the
             // trays it covered, which open when this play completes.
-            for (BoxCollider* box : played->gameObject().GetComponentsInChildren<BoxCollider>(true)) box->SetEnabled(false);
+            played->gameObject().ForEachComponentInChildren<BoxCollider>([](BoxCollider* box) { box->SetEnabled(false); }, true);
             co_await WaitSeconds(Dock3DView::TILE_CONTENTS_MOVE_TIME);
             if (lost(false)) co_return;
             dock->SetCurrentDockTileData(dockModelData);

@@ -13,8 +13,8 @@ void TileItemView3D::InitItem() {
         // A material per instance, so this cake can fade or tint without touching the other cakes:
         // one that nothing else holds is this cake's already, any other is copied.
         if (!renderer->material || renderer->material.use_count() > 1)
-            renderer->material = renderer->material ? std::make_shared<Material>(*renderer->material)
-                                                    : std::make_shared<Material>();
+            renderer->material = renderer->material ? NewMaterial(*renderer->material)
+                                                    : NewMaterial();
         itemMaterials.push_back(renderer->material);
     }
 }

@@ -12,10 +12,10 @@ class Material;
 
 class TileItemView3D : public Behaviour {
 public:
-    std::vector<std::shared_ptr<Material>> itemMaterials;
+    std::vector<std::shared_ptr<Material>, PoolAllocator<std::shared_ptr<Material>>> itemMaterials;
     Ref<GameObject> itemHighlight;
 
-    std::vector<std::shared_ptr<Material>>& ItemMaterials() { return itemMaterials; }
+    auto& ItemMaterials() { return itemMaterials; }
     void InitItem();
     void ShowHideHighlight(bool show);
 };

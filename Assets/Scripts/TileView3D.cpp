@@ -29,8 +29,8 @@ void Tile3DView::InitTile(int id, int level, SharedColorList _tileData, bool blo
     // A lid of its own, so this tray's lid can fade while every other lid stays opaque.
     if (tileCover) {
         if (auto* renderer = tileCover->GetComponent<MeshRenderer>()) {
-            coverMaterial = renderer->material ? std::make_shared<Material>(*renderer->material)
-                                               : std::make_shared<Material>();
+            coverMaterial = renderer->material ? NewMaterial(*renderer->material)
+                                               : NewMaterial();
             renderer->material = coverMaterial;
         }
     }

@@ -7,8 +7,8 @@
 
 Bounds TransformExtensions::EncapsulateBounds(Transform& transform) {
     Bounds box{Vec3(0.f), Vec3(0.f)};
-    for (const MeshRenderer* renderer : transform.gameObject().GetComponentsInChildren<MeshRenderer>(false))
-        box.Encapsulate(renderer->bounds());
+    transform.gameObject().ForEachComponentInChildren<MeshRenderer>(
+        [&box](const MeshRenderer* renderer) { box.Encapsulate(renderer->bounds()); });
     return box;
 }
 

@@ -42,7 +42,7 @@ Color ComboColor(int colorIndex) {
 void UIManager::InitUIManager(int levelIndex, const LevelData& levelData) {
     if (dynamicHolder) {
         // Copy first: destroying edits the children list.
-        const std::vector<Transform*> texts = dynamicHolder->Children();
+        const TransformList texts = dynamicHolder->Children();
         for (Transform* child : texts) Destroy(&child->gameObject());
     }
     if (levelCaption) levelCaption->text = "LEVEL\n<size=90>" + std::to_string(levelIndex + 1);
