@@ -10,23 +10,29 @@ struct Call {
     Ref<const Object> owner;
     double due;
     std::int64_t startFrame;
-    std::function<void()> fn;
+    TweenCallback fn;
 };
 
 std::vector<Call>& Calls() {
     static std::vector<Call> calls;
     return calls;
 }
+
+// The calls being run now, taken out first; kept so that its room stays.
+std::vector<Call>& Due() {
+    static std::vector<Call> due;
+    return due;
+}
 }  // namespace
 
-void Invoke(const Object& owner, float seconds, std::function<void()> fn) {
+void Invoke(const Object& owner, float seconds, TweenCallback fn) {
     Calls().push_back(Call{Ref<const Object>(&owner), Time::time() + static_cast<double>(seconds), Time::frameCount(),
                            std::move(fn)});
 }
 
 void InvokeScheduler::RunDue() {
     // Take the due calls out first: a call may schedule further calls.
-    std::vector<Call> due;
+    std::vector<Call>& due = Due();
     std::erase_if(Calls(), [&](Call& c) {
         if (Time::frameCount() > c.startFrame && Time::time() >= c.due - kTimeEpsilon) {
             due.push_back(std::move(c));
@@ -36,6 +42,7 @@ void InvokeScheduler::RunDue() {
     });
     for (auto& c : due)
         if (c.owner && c.fn) c.fn();
+    due.clear();
 }
 
 void InvokeScheduler::Clear() { Calls().clear(); }

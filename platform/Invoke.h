@@ -2,11 +2,11 @@
 // Delayed calls: Invoke(owner, seconds, fn) runs fn once, in the delayed-call phase of the first
 // later frame at which `seconds` have passed, unless the owner has been destroyed by then.
 #include <cstddef>
-#include <functional>
-
 #include "platform/Object.h"
+#include "platform/TweenCallback.h"
 
-void Invoke(const Object& owner, float seconds, std::function<void()> fn);
+// The call is kept without the heap (see TweenCallback), so a delayed call costs no allocation.
+void Invoke(const Object& owner, float seconds, TweenCallback fn);
 
 class InvokeScheduler {
 public:

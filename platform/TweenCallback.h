@@ -3,13 +3,15 @@
 // The game's closures carry a pointer or two and often a "done" continuation of their own (a
 // std::function, itself 32 bytes), which is more than std::function keeps without the heap; this
 // keeps up to 48 bytes in place, so starting a tween with such a completion allocates nothing.
-// Larger closures go to the heap. Move-only. An empty one (default, nullptr, or made from an empty
+// Larger closures go to a block of the block pool (to the heap above its largest block). Move-only. An empty one (default, nullptr, or made from an empty
 // std::function or a null function pointer) tests false and must not be called.
 #include <cstddef>
 #include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "platform/BlockPool.h"
 
 namespace TweenCallbackTraits {
 template <class T>
@@ -35,7 +37,8 @@ class TweenCallback {
             ::new (Buffer()) D(std::forward<F>(fn));
             ops = &kInlineOps<D>;
         } else {
-            ::new (Buffer()) D*(new D(std::forward<F>(fn)));
+            static_assert(alignof(D) <= BlockPool::kGranule, "TweenCallback: a closure aligned above 16 bytes");
+            ::new (Buffer()) D*(::new (BlockPool::Allocate(sizeof(D))) D(std::forward<F>(fn)));
             ops = &kHeapOps<D>;
         }
     }
@@ -66,6 +69,8 @@ class TweenCallback {
         void (*destroy)(void* self) noexcept;
     };
 
+    static_assert(alignof(std::max_align_t) <= BlockPool::kGranule, "TweenCallback: pool blocks must hold any closure");
+
     template <class D>
     static constexpr bool kFitsInline = sizeof(D) <= kInlineSize && alignof(D) <= alignof(std::max_align_t) &&
                                         std::is_nothrow_move_constructible_v<D>;
@@ -89,7 +94,11 @@ class TweenCallback {
     static constexpr Ops kHeapOps{
         [](void* self) { (*As<D*>(self))(); },
         [](void* from, void* to) noexcept { ::new (to) D*(As<D*>(from)); },
-        [](void* self) noexcept { delete As<D*>(self); },
+        [](void* self) noexcept {
+            D* held = As<D*>(self);
+            held->~D();
+            BlockPool::Release(held, sizeof(D));
+        },
     };
 
     void* Buffer() noexcept { return static_cast<void*>(buffer); }

@@ -84,7 +84,12 @@ std::uint32_t TweenPool::Create() {
 }
 
 std::vector<SequenceMember> TweenPool::TakeMemberList() {
-    return TakeSpare(slots.spareMemberLists);
+    std::vector<SequenceMember> list = TakeSpare(slots.spareMemberLists);
+    // A new list gets room for the game's longest sequences at once, rather than growing in steps
+    // the first times it is filled.
+    constexpr std::size_t kMembers = 8;
+    if (list.capacity() < kMembers) list.reserve(kMembers);
+    return list;
 }
 std::vector<Vec3> TweenPool::TakePointList() {
     return TakeSpare(slots.sparePointLists);

@@ -27,6 +27,8 @@ struct WorldState {
     // Behaviours enabled and not started yet.
     std::size_t startable = 0;
     std::vector<Ref<GameObject>> marked;
+    // The marks being destroyed now: the two lists trade places, so both keep their room.
+    std::vector<Ref<GameObject>> destroying;
     std::function<void()> inputPhase;
     std::function<void()> drawPhase;
     int iterating = 0;
@@ -47,11 +49,12 @@ constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 
 void DestroyMarked() {
     // Destroying may mark more (OnDestroy callbacks); loop until nothing is left.
-    while (!W().marked.empty()) {
-        auto marked = std::move(W().marked);
-        W().marked.clear();
-        for (auto& ref : marked)
+    WorldState& w = W();
+    while (!w.marked.empty()) {
+        w.destroying.swap(w.marked);
+        for (auto& ref : w.destroying)
             if (GameObject* go = ref.Get()) DestroyImmediate(go);
+        w.destroying.clear();
     }
 }
 }  // namespace

@@ -155,8 +155,8 @@ void UIManager::FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, C
     if (!place && waited < MAX_FLOATING_WAIT) {
         // No room while the others rise: it waits, unseen, until one of them has gone.
         Ref<UIManager> self(this);
-        Invoke(*this, FLOATING_RETRY, [self, effect, wanted, combo, color, text = std::move(text), done = std::move(done), waited] {
-            if (self) self->FloatWhenClear(effect, wanted, combo, color, text, done, waited + FLOATING_RETRY);
+        Invoke(*this, FLOATING_RETRY, [self, effect, wanted, combo, color, text = std::move(text), done = std::move(done), waited]() mutable {
+            if (self) self->FloatWhenClear(effect, wanted, combo, color, std::move(text), std::move(done), waited + FLOATING_RETRY);
         });
         return;
     }
@@ -166,7 +166,8 @@ void UIManager::FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, C
 }
 
 std::optional<Vec2> UIManager::PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const {
-    std::vector<Rect> taken;
+    std::vector<Rect>& taken = takenPlaces;
+    taken.clear();
     if (dynamicHolder) {
         for (const Transform* child : dynamicHolder->Children()) {
             const GameObject& object = child->gameObject();

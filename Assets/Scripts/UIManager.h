@@ -5,6 +5,7 @@
 // live under dynamicHolder and die at the next level start.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Callback.h"
 #include "Data.h"
@@ -68,4 +69,6 @@ private:
     // The start point nearest `wanted` from which the effect passes clear of the texts still in
     // flight and of floatingKeepClearOf, inside floatingArea; none when there is no such place.
     std::optional<Vec2> PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const;
+    // The rectangles PlaceClearOfOthers keeps clear of, kept between calls so that its room stays.
+    mutable std::vector<Rect> takenPlaces;
 };

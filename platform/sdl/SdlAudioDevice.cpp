@@ -115,10 +115,10 @@ int SdlAudioDevice::Volume(const AudioSource& source) const {
 void SdlAudioDevice::Flush() {
     if (paused) return;
     // Starting may stop another source (a stolen channel), which edits nothing in `pending`.
-    std::vector<Pending> due;
-    due.swap(pending);
-    for (const Pending& p : due)
+    flushing.swap(pending);
+    for (const Pending& p : flushing)
         if (p.alive) Play(*p.source);
+    flushing.clear();
 }
 
 void SdlAudioDevice::Update() {

@@ -90,6 +90,8 @@ private:
     std::uint64_t serial = 0;
     std::array<Channel, kChannels> channels{};
     std::vector<Pending> pending;
+    // The starts being flushed now: it trades places with `pending`, so both keep their room.
+    std::vector<Pending> flushing;
     std::vector<std::unique_ptr<Converted>> converted;
     // Used by the mixer's thread between Open and Close only.
     std::unique_ptr<OutputLimiter> limiter;
