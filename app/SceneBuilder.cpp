@@ -29,6 +29,7 @@
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/MeshShapes.h"
+#include "platform/FontMeasure.h"
 #include "platform/PrefabStock.h"
 #include "platform/TweenManager.h"
 
@@ -231,5 +232,8 @@ Scene BuildScene(const SceneOptions& options) {
         return trays < 0 ? -1 : trays * TrayTemplate::kSlotCount;
     });
     TweenManager::Reserve(kTweenRoom);
+    // The font's measures too (the backend has named its file by now): otherwise the first label
+    // laid out in play, a floating text on the headless backend, reads the font file in its frame.
+    FontMeasure::Default();
     return scene;
 }

@@ -131,9 +131,10 @@ const Prefab* ModelManager::GetContentItemForIndex(int index) const {
     return &contentsTemplates[static_cast<std::size_t>(index)];
 }
 
-Gradient ModelManager::GetEffectGradiant(int index) const {
+const Gradient& ModelManager::GetEffectGradiant(int index) const {
+    static const Gradient none;
     if (index < 0) index = 0;
-    if (!InList(effectsColors, index, "effect gradient")) return Gradient{};
+    if (!InList(effectsColors, index, "effect gradient")) return none;
     return effectsColors[static_cast<std::size_t>(index)];
 }
 

@@ -81,7 +81,8 @@ public:
 
     // Style lookups by list position; null/empty results where the scene has no entry.
     const Prefab* GetContentItemForIndex(int index) const;
-    Gradient GetEffectGradiant(int index) const;
+    // A reference: the burst copies it into the particles' gradient, whose lists keep their room.
+    const Gradient& GetEffectGradiant(int index) const;
     Color GetComboColor(int index) const;
     std::shared_ptr<Sprite> GetImageByColorIndex(int index) const;
     // The model holds no flat cake pictures: always none.
