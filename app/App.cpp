@@ -62,7 +62,8 @@ void InstallAnalytics(const AppOptions& options) {
 
 std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, std::string& error, bool check) {
     const std::filesystem::path folder = options.levelsDir ? std::filesystem::path(*options.levelsDir) : DefaultLevelsDir();
-    LevelFolderResult read = ReadLevelFolder(folder);
+    // Unchecked, the texts are left to the catalogue, which reads each file when it needs it.
+    LevelFolderResult read = ReadLevelFolder(folder, check ? LevelFolderReading::Texts : LevelFolderReading::NamesOnly);
     if (!read.ok()) {
         error = read.error;
         return std::nullopt;

@@ -14,8 +14,9 @@
 int RunCakedock(int argc, const char* const* argv);
 int RunApp(const AppOptions& options);
 
-// The level texts the options point at (--levels, else the default folder), with `check` each read
+// The level files the options point at (--levels, else the default folder), with `check` each read
 // and checked against the game's rules for the scene's trays (three slots) and palette (the
-// records kept, for the catalogue to take). nullopt with `error` set to one message when the
-// folder or (with `check`) a level cannot be used.
+// records kept, for the catalogue to take); without, only their names, each file left for the
+// catalogue to read. nullopt with `error` set to one message when the folder or (with `check`) a
+// level cannot be used.
 std::optional<std::vector<LevelFileText>> LoadLevels(const AppOptions& options, std::string& error, bool check = true);

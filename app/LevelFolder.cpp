@@ -40,7 +40,8 @@ bool IsLevelFileName(const std::string& fileName) {
     return true;
 }
 
-LevelFolderResult ReadLevelFolder(const fs::path& folder) {
+LevelFolderResult ReadLevelFolder(const fs::path& folder, LevelFolderReading reading) {
+    const bool namesOnly = reading == LevelFolderReading::NamesOnly;
     std::error_code ec;
     const auto status = fs::status(folder, ec);
     if (ec || !fs::exists(status)) return Fail("the levels folder " + Quoted(folder) + " does not exist");
@@ -54,7 +55,11 @@ LevelFolderResult ReadLevelFolder(const fs::path& folder) {
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".json") continue;
-        if (const std::string odd = DescribeNonFile(entry.path()); !odd.empty())
+        if (namesOnly && IsLevelFileName(name))
+            levelNames.push_back(name);
+        else if (namesOnly)
+            strangers.push_back(name);
+        else if (const std::string odd = DescribeNonFile(entry.path()); !odd.empty())
             oddities.push_back(name + " " + odd);
         else if (IsLevelFileName(name) && entry.is_regular_file(ec))
             levelNames.push_back(name);
@@ -90,6 +95,10 @@ LevelFolderResult ReadLevelFolder(const fs::path& folder) {
 
     LevelFolderResult result;
     for (const auto& name : levelNames) {
+        if (namesOnly) {
+            result.files.push_back({name, "", nullptr, 0, (folder / name).string()});
+            continue;
+        }
         FileText file = ReadRegularFile(folder / name, MAX_LEVEL_FILE_BYTES);
         if (!file.ok()) return Fail("the level file " + Quoted(folder / name) + " " + file.error);
         result.files.push_back({name, std::move(file.text)});

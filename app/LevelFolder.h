@@ -29,4 +29,10 @@ struct LevelFolderResult {
 // True for "level_" followed by three digits and ".json".
 bool IsLevelFileName(const std::string& fileName);
 
-LevelFolderResult ReadLevelFolder(const std::filesystem::path& folder);
+// What ReadLevelFolder reads of the files: each whole, or only their names, from the folder's list
+// (each file's `path` set and its text left to whoever needs it; what it is and its size are
+// then checked when it is read, ModelManager's on-demand reading does): no file is opened or
+// examined, for a start-up that reads one level of many.
+enum class LevelFolderReading { Texts, NamesOnly };
+
+LevelFolderResult ReadLevelFolder(const std::filesystem::path& folder, LevelFolderReading reading = LevelFolderReading::Texts);

@@ -57,7 +57,7 @@ void PaintTopping(Painter& p, const CakeStyle& style, Vec2 at, float s) {
 }
 
 // The same, made on first use and painted later (PaintLater): pictures no level shows in its first
-// frames (the end screen's, a burst's, a lit slot's, a panel's card).
+// frames (the end screen's, a burst's, a lit slot's, a panel's card, the tutorial's hand).
 template <std::shared_ptr<const Sprite> (*Paint)()>
 const std::shared_ptr<const Sprite>& Later(int width, int height, const char* name, float pixelsPerUnit = 100.f) {
     static const std::shared_ptr<const Sprite> picture = [&] {
@@ -314,7 +314,8 @@ std::shared_ptr<const Sprite> ArrowLeft() { return Once<PaintArrowLeft>(); }
 std::shared_ptr<const Sprite> CircularArrow() { return Once<PaintCircularArrow>(); }
 std::shared_ptr<const Sprite> ContinueButton() { return Later<PaintContinueButton>(420, 150, "continue"); }
 std::shared_ptr<const Sprite> TryAgainButton() { return Later<PaintTryAgainButton>(420, 150, "try again"); }
-std::shared_ptr<const Sprite> PointingHand() { return Once<PaintPointingHand>(); }
+// The tutorial's hand first shows after the opening draw, and is the largest picture to paint.
+std::shared_ptr<const Sprite> PointingHand() { return Later<PaintPointingHand>(160, 200, "hand"); }
 std::shared_ptr<const Sprite> TrayIcon() { return Once<PaintTrayIcon>(); }
 std::shared_ptr<const Sprite> PauseIcon() { return Once<PaintPauseIcon>(); }
 std::shared_ptr<const Sprite> GearIcon() { return Once<PaintGearIcon>(); }

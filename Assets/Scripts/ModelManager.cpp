@@ -5,6 +5,7 @@
 
 #include "LevelValidation.h"
 #include "MatchingHelper.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace {
@@ -62,9 +63,18 @@ const LevelData* ModelManager::Read(std::size_t index) const {
             }
             if (errors.empty()) entry.record = file.read;
         } else {
-            auto level = std::make_shared<LevelData>();
-            errors = CheckLevelText(file.fileName, file.text, TRAY_SLOT_COUNT, StyleColorCount(), *level);
-            if (errors.empty()) entry.record = std::move(level);
+            // A file known by its name alone is read now, checked as the level folder checks it.
+            FileText read;
+            if (!file.path.empty()) {
+                read = ReadRegularFile(file.path, MAX_LEVEL_FILE_BYTES);
+                if (!read.ok()) errors = {"the level file \"" + file.path + "\" " + read.error};
+            }
+            if (errors.empty()) {
+                auto level = std::make_shared<LevelData>();
+                errors = CheckLevelText(file.fileName, file.path.empty() ? file.text : read.text, TRAY_SLOT_COUNT,
+                                        StyleColorCount(), *level);
+                if (errors.empty()) entry.record = std::move(level);
+            }
         }
         if (!errors.empty()) {
             // The first message says where to look; levelcheck lists them all.

@@ -22,12 +22,14 @@ class Sprite;
 // read the file has already read the text into a record, that record, so the catalogue need not
 // read it again. `checkedColours` is the number of cake styles the record was checked against (with
 // the game's rules for three-slot trays, ValidateLevel); 0 when it was not checked, and the
-// catalogue checks a record checked against another number again.
+// catalogue checks a record checked against another number again. `path`, when set, is where the
+// text is read from when it is first needed (only its file name is known so far; `text` is empty).
 struct LevelFileText {
     std::string fileName;
     std::string text;
     std::shared_ptr<const LevelData> read = nullptr;
     int checkedColours = 0;
+    std::string path = {};
 };
 
 class ModelManager : public Behaviour {

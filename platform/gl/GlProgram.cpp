@@ -20,19 +20,19 @@ std::string ShaderLog(GLuint shader) {
     return log.data();
 }
 
-GLuint Compile(GLenum stage, GlDialect dialect, const char* body, std::string& error) {
+GLuint StartStage(GLenum stage, GlDialect dialect, const char* body) {
     const GLuint shader = glCreateShader(stage);
     const char* parts[] = {Header(dialect), body};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// Empty when the stage compiled, else its name and the compiler's log.
+std::string StageError(GLuint shader, const char* stageName) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + ShaderLog(shader);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    return ok == GL_TRUE ? std::string() : std::string(stageName) + " shader: " + ShaderLog(shader);
 }
 
 }  // namespace
@@ -42,34 +42,60 @@ GlProgram::~GlProgram() { Release(); }
 void GlProgram::Release() {
     if (program != 0) glDeleteProgram(program);
     program = 0;
+    if (pending != 0) glDeleteProgram(pending);
+    pending = 0;
+    if (vertexShader != 0) glDeleteShader(vertexShader);
+    if (fragmentShader != 0) glDeleteShader(fragmentShader);
+    vertexShader = 0;
+    fragmentShader = 0;
 }
 
 bool GlProgram::Build(const std::string& name, GlDialect dialect, const char* vertexBody, const char* fragmentBody,
                       std::string& error) {
+    Start(name, dialect, vertexBody, fragmentBody);
+    return Finish(error);
+}
+
+void GlProgram::Start(const std::string& name, GlDialect dialect, const char* vertexBody, const char* fragmentBody) {
     Release();
-    std::string stageError;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, dialect, vertexBody, stageError);
-    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, dialect, fragmentBody, stageError) : 0;
-    if (vs == 0 || fs == 0) {
-        if (vs != 0) glDeleteShader(vs);
-        error = "shader program '" + name + "': " + stageError;
-        return false;
+    pendingName = name;
+    vertexShader = StartStage(GL_VERTEX_SHADER, dialect, vertexBody);
+    fragmentShader = StartStage(GL_FRAGMENT_SHADER, dialect, fragmentBody);
+    pending = glCreateProgram();
+    glAttachShader(pending, vertexShader);
+    glAttachShader(pending, fragmentShader);
+    glLinkProgram(pending);
+}
+
+bool GlProgram::Finish(std::string& error) {
+    if (pending == 0) {
+        if (program == 0) error = "shader program '" + pendingName + "' was not started";
+        return program != 0;
     }
-    const GLuint linked = glCreateProgram();
-    glAttachShader(linked, vs);
-    glAttachShader(linked, fs);
-    glLinkProgram(linked);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    const GLuint linked = pending;
+    pending = 0;
+    // One wait, for the link: the stages are asked about only when it failed.
     GLint ok = GL_FALSE;
     glGetProgramiv(linked, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(linked, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
-        glGetProgramInfoLog(linked, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        std::string stageError = StageError(vertexShader, "vertex");
+        if (stageError.empty()) stageError = StageError(fragmentShader, "fragment");
+        if (!stageError.empty()) {
+            error = "shader program '" + pendingName + "': " + stageError;
+        } else {
+            GLint length = 0;
+            glGetProgramiv(linked, GL_INFO_LOG_LENGTH, &length);
+            std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+            glGetProgramInfoLog(linked, static_cast<GLsizei>(log.size()), nullptr, log.data());
+            error = "shader program '" + pendingName + "' does not link: " + log.data();
+        }
+    }
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    vertexShader = 0;
+    fragmentShader = 0;
+    if (ok != GL_TRUE) {
         glDeleteProgram(linked);
-        error = "shader program '" + name + "' does not link: " + log.data();
         return false;
     }
     program = linked;

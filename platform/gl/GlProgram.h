@@ -18,6 +18,13 @@ public:
     // the program does not link.
     bool Build(const std::string& name, GlDialect dialect, const char* vertexBody, const char* fragmentBody,
                std::string& error);
+    // Build in two halves, for a GL that compiles beside its caller (a browser's GPU process): Start
+    // hands both stages to GL and links them without asking how it went, so the caller goes on
+    // while GL compiles; Finish waits for the result and says what Build would have said. Until
+    // Finish the program is not Valid.
+    void Start(const std::string& name, GlDialect dialect, const char* vertexBody, const char* fragmentBody);
+    bool Finish(std::string& error);
+    bool Started() const { return pending != 0; }
 
     bool Valid() const { return program != 0; }
     void Use() const;
@@ -28,4 +35,9 @@ public:
 
 private:
     unsigned program = 0;
+    // Between Start and Finish: the program being linked, its stages and its name.
+    unsigned pending = 0;
+    unsigned vertexShader = 0;
+    unsigned fragmentShader = 0;
+    std::string pendingName;
 };

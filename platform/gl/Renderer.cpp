@@ -165,6 +165,9 @@ struct Renderer::Impl {
     QuadBatch canvas;
     RenderStats stats;
     bool ready = false;
+    // The programs started and not checked yet (Init's checkLate).
+    bool checkLate = false;
+    bool programsPending = false;
 
     struct LitUniforms {
         int viewProjection, lightViewProjection, normalOffset, toLight, toViewer, skyDirection, skyColor, groundColor,
@@ -183,7 +186,9 @@ struct Renderer::Impl {
         if (!shadowsTried) {
             shadowsTried = true;
             std::string error;
-            if (!shadow.Build("shadow", dialect, Shaders::kShadowVertex, Shaders::kShadowFragment, error))
+            const bool built = shadow.Started() ? shadow.Finish(error)
+                                                : shadow.Build("shadow", dialect, Shaders::kShadowVertex, Shaders::kShadowFragment, error);
+            if (!built)
                 Log::Warning("renderer: " + error + "; drawing without shadows");
             else if (!shadowMap.Create(kShadowMapSize))
                 Log::Warning("renderer: no depth textures on this GL driver; drawing without shadows");
@@ -192,6 +197,9 @@ struct Renderer::Impl {
         }
         return shadow.Valid() && shadowMap.Valid();
     }
+
+    // Checks the programs RecreateGpuResources started and finds their uniforms.
+    bool FinishPrograms(std::string& error);
 
     // Sends the groups' meshes that the GPU does not hold yet and the frame's instances.
     void PrepareInstances(const MeshInstances& batch, std::vector<GlMeshCache::Range>& ranges, int stream) {
@@ -238,9 +246,12 @@ int Renderer::MeshUploads() const { return impl->meshCache.Uploads(); }
 int Renderer::LastDrawCalls() const { return impl->stats.drawCalls; }
 const RenderStats& Renderer::LastStats() const { return impl->stats; }
 
-bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string& error) {
+GlDialect Renderer::Dialect() const { return impl->dialect; }
+
+bool Renderer::Init(GlDialect dialect, const std::string& fontPath, std::string& error, bool checkLate) {
     Impl& r = *impl;
     r.dialect = dialect;
+    r.checkLate = checkLate;
     if (!RecreateGpuResources(error)) return false;
 
     std::string fontError;
@@ -254,23 +265,36 @@ bool Renderer::RecreateGpuResources(std::string& error) {
     Release();
     Impl& r = *impl;
     const GlDialect dialect = r.dialect;
-    if (!r.lit.Build("lit", dialect, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
-    if (!r.quad.Build("quad", dialect, Shaders::kQuadVertex, Shaders::kQuadFragment, error)) return false;
-
-    const GlProgram& lit = r.lit;
-    r.litU = {lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"), lit.Uniform("uNormalOffset"),
-              lit.Uniform("uToLight"),        lit.Uniform("uToViewer"),            lit.Uniform("uSkyDirection"),
-              lit.Uniform("uSkyColor"),       lit.Uniform("uGroundColor"),         lit.Uniform("uLightColor"),
-              lit.Uniform("uShadowMap"),      lit.Uniform("uShadowEnabled"),       lit.Uniform("uShadowTexel"),
-              lit.Uniform("uShadowStrength")};
-    r.quadMatrix = r.quad.Uniform("uMatrix");
-    r.quadTexture = r.quad.Uniform("uTexture");
+    r.lit.Start("lit", dialect, Shaders::kLitVertex, Shaders::kLitFragment);
+    r.quad.Start("quad", dialect, Shaders::kQuadVertex, Shaders::kQuadFragment);
+    r.programsPending = true;
+    if (r.checkLate) {
+        // The shadow pass's too: the level's first frame needs it. Handed to GL at once rather than
+        // with the first frame's commands.
+        r.shadow.Start("shadow", dialect, Shaders::kShadowVertex, Shaders::kShadowFragment);
+        glFlush();
+    } else if (!r.FinishPrograms(error)) {
+        return false;
+    }
 
     r.meshCache.Create();
     const std::initializer_list<GlStream::Attribute> quadLayout = {{0, 3, 0}, {1, 2, 3}, {2, 4, 5}};
     r.worldQuadStream.Create(sizeof(TexVertex), quadLayout, false);
     r.canvasStream.Create(sizeof(TexVertex), quadLayout, false);
     r.ready = true;
+    return true;
+}
+
+bool Renderer::Impl::FinishPrograms(std::string& error) {
+    programsPending = false;
+    if (!lit.Finish(error) || !quad.Finish(error)) return false;
+    litU = {lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"), lit.Uniform("uNormalOffset"),
+            lit.Uniform("uToLight"),        lit.Uniform("uToViewer"),            lit.Uniform("uSkyDirection"),
+            lit.Uniform("uSkyColor"),       lit.Uniform("uGroundColor"),         lit.Uniform("uLightColor"),
+            lit.Uniform("uShadowMap"),      lit.Uniform("uShadowEnabled"),       lit.Uniform("uShadowTexel"),
+            lit.Uniform("uShadowStrength")};
+    quadMatrix = quad.Uniform("uMatrix");
+    quadTexture = quad.Uniform("uTexture");
     return true;
 }
 
@@ -308,6 +332,13 @@ void Renderer::ForgetFrame() {
 void Renderer::Render(unsigned framebuffer, int width, int height) {
     Impl& r = *impl;
     r.stats = RenderStats{};
+    if (r.ready && r.programsPending) {
+        std::string error;
+        if (!r.FinishPrograms(error)) {
+            Log::Warning("renderer: " + error + "; nothing is drawn");
+            r.ready = false;
+        }
+    }
     if (!r.ready || width <= 0 || height <= 0) return;
 
     Camera* camera = DrawingCamera();

@@ -63,8 +63,13 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Builds the programs and buffers and opens the font. False with `error` when a program does
-    // not build; a missing font is only a warning (labels are then not drawn).
-    bool Init(GlDialect dialect, const std::string& fontPath, std::string& error);
+    // not build; a missing font is only a warning (labels are then not drawn). With `checkLate`,
+    // the programs are only started here (every one, the shadow pass's too) and checked at the
+    // first Render: a GL that compiles beside its caller (a browser's GPU process) then compiles
+    // while the caller builds its scene. A program that does not build is then a warning at the
+    // first Render, which draws nothing from then on.
+    bool Init(GlDialect dialect, const std::string& fontPath, std::string& error, bool checkLate = false);
+    GlDialect Dialect() const;
     // Deletes every GL object the renderer holds and forgets it; Render then draws nothing until
     // RecreateGpuResources. With a lost context the GL calls do nothing and only the names go.
     void Release();

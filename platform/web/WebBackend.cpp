@@ -347,9 +347,13 @@ bool WebBackend::Init(const WebOptions& options) {
         return false;
     }
     MarkStartup("cakedock:context-made");
+    // Where the browser offers it, its GPU process compiles the programs on threads of its own.
+    emscripten_webgl_enable_extension(b.context, "KHR_parallel_shader_compile");
     b.renderer = std::make_unique<Renderer>();
     std::string why;
-    if (!b.renderer->Init(GlDialect::Es300, options.fontPath, why)) {
+    // The programs are checked at the first frame: the GPU process compiles them meanwhile, while
+    // the game builds its scene.
+    if (!b.renderer->Init(GlDialect::Es300, options.fontPath, why, /*checkLate=*/true)) {
         b.error = "the renderer cannot start: " + why;
         b.renderer.reset();
         return false;

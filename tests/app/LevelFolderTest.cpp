@@ -10,8 +10,11 @@
 #include <string>
 
 #include "Data.h"
+#include "ModelManager.h"
 #include "app/App.h"
 #include "app/AppPaths.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +143,29 @@ TEST(LevelFolder, ANameThatIsNoFileIsNamedForWhatItIs) {
         EXPECT_FALSE(r.ok()) << c.name;
         EXPECT_NE(r.error.find(c.mustMention), std::string::npos) << c.name << ": " << r.error;
         EXPECT_EQ(r.error.find("not level files"), std::string::npos) << c.name << ": " << r.error;
+
+        // Read by name alone (the page's start-up), the same file is refused when the catalogue
+        // reads it, with the same words, and the level before it stays playable.
+        const LevelFolderResult names = ReadLevelFolder(folder, LevelFolderReading::NamesOnly);
+        ASSERT_TRUE(names.ok()) << c.name << ": " << names.error;
+        ASSERT_EQ(names.files.size(), 2u) << c.name;
+        EXPECT_EQ(names.files[1].fileName, "level_001.json");
+        EXPECT_EQ(names.files[1].path, (folder / "level_001.json").string());
+        EXPECT_TRUE(names.files[1].text.empty());
+        World::Reset();
+        ModelManager* model = GameObject::Create("Model")->AddComponent<ModelManager>();
+        for (int colour = 0; colour < 8; ++colour)
+            model->contentsTemplates.push_back([](Transform* parent) { return GameObject::Create("Cake", parent); });
+        model->readLevelsOnDemand = true;
+        model->levelsFromFiles = names.files;
+        EXPECT_EQ(model->BuildLevelsData(), std::vector<std::string>{});
+        EXPECT_NE(model->FindLevel(0), nullptr) << c.name << ": " << model->LevelError(0);
+        EXPECT_EQ(model->FindLevel(1), nullptr) << c.name;
+        const std::string refused = model->LevelError(1);
+        const std::string what = c.mustMention.substr(c.mustMention.find(' ') + 1);
+        EXPECT_EQ(refused.rfind("the level file \"" + names.files[1].path + "\" ", 0), 0u) << c.name << ": " << refused;
+        EXPECT_NE(refused.find(what), std::string::npos) << c.name << ": " << refused;
+        World::Reset();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }

@@ -7,6 +7,8 @@
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/SpriteShapes.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/Shaders.h"
 #include "sdl/SdlFixture.h"
 
 namespace {
@@ -201,6 +203,61 @@ TEST_F(RendererTest, AReceiverAloneDrawsNoShadowPass) {
     const SdlPixels plain = Render();
     const Vec3 inShadow{0.9f, -1.1f, 1.9f};
     EXPECT_GT(PixelAtWorld(plain, inShadow).r - PixelAtWorld(shadowed, inShadow).r, 0.08f);
+}
+
+// Programs only started at Init (the page's renderer, whose browser compiles beside it) and checked
+// at the first frame draw that frame as programs checked at once do, shadow pass and all.
+TEST_F(RendererTest, ProgramsCheckedAtTheFirstFrameDrawTheSameFrame) {
+    MakeCamera();
+    MakeBox({0.f, 0.f, 2.f}, {9.f, 9.f, 0.2f}, {0.8f, 0.8f, 0.8f, 1.f});
+    MakeBox({0.f, 0.f, 0.f}, Vec3(1.f), {0.8f, 0.3f, 0.3f, 1.f});
+    const SdlPixels now = Render();
+    Renderer& renderer = *backend->renderer();
+    const std::string font = SdlOptions{}.fontPath;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(renderer.Dialect(), font, error, /*checkLate=*/true)) << error;
+    const SdlPixels late = Render();
+    EXPECT_TRUE(renderer.LastStats().shadows);
+    EXPECT_TRUE(late.rgba == now.rgba) << "the frame differs";
+    // Back as the session's other tests have it.
+    ASSERT_TRUE(renderer.Init(renderer.Dialect(), font, error)) << error;
+}
+
+// A program built in two halves says at Finish what Build says: the stage that does not compile,
+// or the link that fails, with the compiler's words; it is not Valid before Finish.
+TEST_F(RendererTest, AProgramStartedIsCheckedWhenItIsFinished) {
+    const GlDialect dialect = backend->renderer()->Dialect();
+    const char* const brokenVertex = "void main() { gl_Position = undefinedThing; }\n";
+    const char* const brokenFragment = "out vec4 oColor;\nvoid main() { oColor = undefinedThing; }\n";
+    // A vertex stage whose output the fragment stage reads as another type: each compiles, the
+    // pair does not link.
+    const char* const floatOut = "out float vValue;\nvoid main() { vValue = 1.0; gl_Position = vec4(0.0); }\n";
+    const char* const vecIn = "in vec3 vValue;\nout vec4 oColor;\nvoid main() { oColor = vec4(vValue, 1.0); }\n";
+    const struct {
+        const char* what;
+        const char* vertex;
+        const char* fragment;
+        const char* error;  // the start of Finish's message; empty: it builds
+    } cases[] = {
+        {"the quad program", Shaders::kQuadVertex, Shaders::kQuadFragment, ""},
+        {"a broken vertex stage", brokenVertex, Shaders::kQuadFragment, "shader program 'p': vertex shader: "},
+        {"a broken fragment stage", Shaders::kQuadVertex, brokenFragment, "shader program 'p': fragment shader: "},
+        {"stages that do not link", floatOut, vecIn, "shader program 'p' does not link: "},
+    };
+    for (const auto& c : cases) {
+        GlProgram program;
+        program.Start("p", dialect, c.vertex, c.fragment);
+        EXPECT_TRUE(program.Started()) << c.what;
+        EXPECT_FALSE(program.Valid()) << c.what;
+        std::string error;
+        const bool built = program.Finish(error);
+        EXPECT_EQ(built, std::string(c.error).empty()) << c.what << ": " << error;
+        EXPECT_EQ(program.Valid(), built) << c.what;
+        EXPECT_FALSE(program.Started()) << c.what;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
+        std::string again;
+        EXPECT_EQ(program.Finish(again), built) << c.what << ": finished once, it stays as it finished";
+    }
 }
 
 // The last frame's picture is kept and only what changed is drawn again: frames of a tray sliding
