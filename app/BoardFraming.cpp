@@ -18,6 +18,22 @@ Rect SafeArea(const ScreenSpace& space) {
     return {{in.left, in.bottom}, {space.size.x - in.right, space.size.y - in.top}};
 }
 
+// The safe area between the side bars, where the board stands.
+Rect BoardArea(const ScreenSpace& space) {
+    Rect area = SafeArea(space);
+    if (space.sideBars) {
+        area.min.x = std::max(area.min.x, space.barLeft);
+        area.max.x = std::max(std::min(area.max.x, space.barRight), area.min.x + 1.f);
+    }
+    return area;
+}
+
+// What stands in a side bar is beside the board, neither over nor under it.
+bool InSideBar(const ScreenSpace& space, const Rect& r) {
+    constexpr float e = 0.5f;
+    return space.sideBars && (r.max.x <= space.barLeft + e || r.min.x >= space.barRight - e);
+}
+
 bool Overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
@@ -65,7 +81,7 @@ struct Row {
     std::vector<float> dockX;
 };
 
-Row LayOutRow(int numDocks, int deckTrays, float unit, float canvasScale) {
+Row LayOutRow(int numDocks, int deckTrays, float unit, float canvasScale, float leastButtonScale) {
     const int pile = std::max(deckTrays, 1) + 1;
     const Vec3 pileMin{-0.5f, -0.5f, -kPileStep * static_cast<float>(pile - 1) + kTrayBoxMin.z};
     const Rect deck = ViewExtent(pileMin, kTrayBoxMax, Vec3(0.f));
@@ -75,7 +91,8 @@ Row LayOutRow(int numDocks, int deckTrays, float unit, float canvasScale) {
 
     // The draw button under each dock, as LevelVisualizer::PlaceDockCanvasObjects puts it.
     const float radius = LevelVisualizer::kDockRadius * unit;
-    const float shrink = std::clamp(radius / (LevelVisualizer::kDockCanvasRadius * canvasScale), 0.7f, 1.f);
+    const float shrink =
+        std::max(std::clamp(radius / (LevelVisualizer::kDockCanvasRadius * canvasScale), 0.7f, 1.f), leastButtonScale);
     const float buttonSide = LevelVisualizer::kDrawButtonSize * shrink * canvasScale;
     const float buttonTop = -radius * LevelVisualizer::kDockButtonDrop;
 
@@ -135,12 +152,12 @@ float OverlapArea(const Rect& a, const std::vector<Rect>& obstacles) {
 }  // namespace
 
 Rect PlayArea(const ScreenSpace& space, const Rect& counter) {
-    const Rect safe = SafeArea(space);
+    const Rect safe = BoardArea(space);
     float top = safe.max.y;
     float bottom = std::max(safe.min.y, counter.max.y);
     const float middle = 0.5f * (safe.min.y + safe.max.y);
     for (const Rect& r : space.hud) {
-        if (!Overlap(r, safe)) continue;
+        if (!Overlap(r, safe) || InSideBar(space, r)) continue;
         // What sits in the lower half lies under the trays, the rest over them.
         if (r.center().y < middle)
             bottom = std::max(bottom, r.max.y);
@@ -191,7 +208,7 @@ Vec3 OnPlane(const CameraFit& camera, Vec2 screenSize, Vec2 screen, float planeZ
 CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& space) {
     const float c = space.canvasScale;
     const float m = kMargin * c;
-    const Rect safe = SafeArea(space);
+    const Rect safe = BoardArea(space);
     // The lower half of the safe area, where the counter stands under the trays.
     const Rect region{{safe.min.x + m, safe.min.y + m}, {safe.max.x - m, 0.5f * (safe.min.y + safe.max.y)}};
     std::vector<Rect> obstacles;
@@ -210,7 +227,7 @@ CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& spac
     for (int step = 0; step <= kSteps && !found; ++step) {
         // From the full size down to half of it.
         const float unit = full * (1.f - 0.5f * static_cast<float>(step) / kSteps);
-        const Row row = LayOutRow(numDocks, deckTrays, unit, c);
+        const Row row = LayOutRow(numDocks, deckTrays, unit, c, space.leastDrawButtonScale);
         const Vec2 size = row.bounds.size();
         std::vector<float> lefts{region.min.x, middleX - 0.5f * size.x, region.max.x - size.x};
         std::vector<float> bottoms{region.min.y};
@@ -252,7 +269,7 @@ CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& spac
     if (!found && bestOverlap == kInf) {
         // No room at all: the least row, at the bottom of the safe area.
         best.pixelsPerUnit = full * 0.5f;
-        bestRow = LayOutRow(numDocks, deckTrays, best.pixelsPerUnit, c);
+        bestRow = LayOutRow(numDocks, deckTrays, best.pixelsPerUnit, c, space.leastDrawButtonScale);
         best.bounds = Shift(bestRow.bounds, Vec2(middleX, region.min.y) -
                                                 Vec2(bestRow.bounds.center().x, bestRow.bounds.min.y));
     }

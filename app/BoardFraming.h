@@ -21,6 +21,13 @@ struct ScreenSpace {
     std::vector<Rect> hud;
     // Pixels per canvas unit.
     float canvasScale = 1.f;
+    // With the HUD at the sides: the inner edges of its side bars (pixels). The board stays
+    // between them, and what stands in a side bar is no obstacle above or below it.
+    bool sideBars = false;
+    // The least scale of a dock's draw button (LevelVisualizer::leastDockCanvasScale).
+    float leastDrawButtonScale = 0.f;
+    float barLeft = 0.f;
+    float barRight = 0.f;
 };
 
 // A box in a tray's own space around everything a tray shows: plate, highlight ring, cakes and

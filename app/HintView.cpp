@@ -11,6 +11,7 @@
 #include "UIManager.h"
 #include "app/Autoplay.h"
 #include "app/HudFrame.h"
+#include "app/HudArranger.h"
 #include "app/PanelKit.h"
 #include "app/Pictures.h"
 #include "app/TemplateKit.h"
@@ -33,7 +34,7 @@ using TemplateKit::AddImage;
 using TemplateKit::AddText;
 using TemplateKit::UIChild;
 
-constexpr Vec2 kFullScreen{4000.f, 4000.f};
+using TemplateKit::kFullScreen;
 const Color kBulbLit = ColorFromHex(0xFFD54A);
 const Color kRing = Color(1.f, 0.9f, 0.3f, 1.f);
 // The ring stands this much wider than the tray's plate or the draw button it lights.
@@ -44,6 +45,8 @@ constexpr float kPulseRate = 1.6f;
 constexpr Vec2 kNoteSize{700.f, 104.f};
 constexpr Vec2 kPanelSize{860.f, 820.f};
 constexpr Vec2 kPanelButtonSize{480.f, 140.f};
+// The two buttons stand 170 apart: their targets meet.
+constexpr Vec2 kPanelButtonTarget{480.f, 170.f};
 
 float Pulse(float time) { return 0.5f + 0.5f * std::sin(time * kPulseRate * 6.2831853f); }
 
@@ -227,10 +230,15 @@ void HintView::ShowNote(const std::string& text) {
     phaseTime = 0.f;
     if (noteText) noteText->text = text;
     if (!note) return;
-    // Just under the top bar, where the hint button the player pressed is.
+    // At the top of the play area, under the top bar, at the HUD's scale.
     if (const Canvas* canvas = Canvas::Of(transform()); canvas && note->rectTransform()) {
-        const HudFrame frame = HudFrameFor(canvas->size(), false, CanvasInsets(canvas->scaleFactor()));
-        note->rectTransform()->SetAnchoredPosition({0.f, frame.topBar.min.y - kNoteSize.y * 0.5f - 24.f});
+        const HudArranger* arranger = canvas->gameObject().GetComponent<HudArranger>();
+        const HudPlaces places = arranger ? arranger->Places() : HudPlacesFor(canvas->size(), CanvasInsets(canvas->scaleFactor()));
+        const float k = places.scale;
+        RectTransform& rect = *note->rectTransform();
+        rect.localScale = {k, k, 1.f};
+        rect.SetAnchoredPosition(
+            {places.frame.PlayArea().center().x, places.frame.topBar.min.y - (kNoteSize.y * 0.5f + 24.f) * k});
     }
     note->SetActive(true);
 }
@@ -260,9 +268,11 @@ void HintView::SetBulb(float scale, float alpha) {
 
 HintView* BuildHintButtonAndLayer(Transform& hudLayer, Transform& canvasRoot) {
     // The button, as the HUD's other round buttons are made, with a warm bulb that stands out.
-    GameObject* object = UIChild("Hint", &hudLayer, {0.f, 0.f}, Vec2(HudLayout::kButtonSize));
-    AddImage(object, Pictures::Disc(), ColorFromHex(0x6C4A8C), true);
-    GameObject* bulb = UIChild("Bulb", &object->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize * 0.66f));
+    // Its rectangle is its touch target, the disc within it.
+    GameObject* object = UIChild("Hint", &hudLayer, {0.f, 0.f}, Vec2(HudLayout::kButtonTarget));
+    GameObject* face = UIChild("Face", &object->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize));
+    AddImage(face, Pictures::Disc(), ColorFromHex(0x6C4A8C), true);
+    GameObject* bulb = UIChild("Bulb", &face->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize * 0.66f));
     Image* bulbImage = AddImage(bulb, Pictures::BulbIcon(), kBulbLit);
     auto* button = object->AddComponent<Button>();
 
@@ -291,14 +301,19 @@ HintView* BuildHintButtonAndLayer(Transform& hudLayer, Transform& canvasRoot) {
     return view;
 }
 
+Vec2 HintPanelExtent() { return kPanelSize; }
+float HintPanelLeastTarget() { return kPanelButtonTarget.y; }
+
 void BuildHintPanel(HintView& view, Transform& canvasRoot) {
     const PanelKit::Modal modal = PanelKit::BuildModal("HintPanel", canvasRoot, kPanelSize, HintView::kNoLineTitle);
     AddText(UIChild("Body", modal.card, {0.f, 110.f}, {kPanelSize.x - 80.f, 230.f}), HintView::kNoLineBody, 48,
             PanelKit::kInk);
     view.restartButton =
-        PanelKit::TextButton("Restart", *modal.card, {0.f, -100.f}, kPanelButtonSize, "RESTART", PanelKit::kOrange);
+        PanelKit::TextButton("Restart", *modal.card, {0.f, -100.f}, kPanelButtonSize, "RESTART", PanelKit::kOrange,
+                             kPanelButtonTarget);
     view.playOnButton =
-        PanelKit::TextButton("PlayOn", *modal.card, {0.f, -270.f}, kPanelButtonSize, "PLAY ON", PanelKit::kPurple);
+        PanelKit::TextButton("PlayOn", *modal.card, {0.f, -270.f}, kPanelButtonSize, "PLAY ON", PanelKit::kPurple,
+                             kPanelButtonTarget);
     view.panel = modal.layer;
     Ref<HintView> self(&view);
     view.restartButton->AddListener([self] {

@@ -112,3 +112,6 @@ private:
 // screen.
 HintView* BuildHintButtonAndLayer(Transform& hudLayer, Transform& canvasRoot);
 void BuildHintPanel(HintView& view, Transform& canvasRoot);
+// What the panel's card covers and the shortest side of a touch target on it (canvas units).
+Vec2 HintPanelExtent();
+float HintPanelLeastTarget();

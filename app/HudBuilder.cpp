@@ -30,8 +30,9 @@ using TemplateKit::AddImage;
 using TemplateKit::AddText;
 using TemplateKit::UIChild;
 
-// Wide enough to cover the canvas on any screen the scaler may give it.
-constexpr Vec2 kFullScreen{4000.f, 4000.f};
+// Wide enough to cover the canvas on any screen the scaler may give it (a phone on its side is
+// more than twice as wide as high, and the canvas matches its height of 1920).
+constexpr Vec2 kFullScreen = TemplateKit::kFullScreen;
 // Panels and cards are painted at a quarter of their size and stretched over their rectangles: a
 // soft rounded edge is all they show, and a picture the size of the screen would slow every start.
 const Color kPanel = Color(0.12f, 0.09f, 0.14f, 0.55f);
@@ -44,6 +45,10 @@ GameObject* Layer(const char* name, Transform& parent) { return UIChild(name, &p
 // Slots made ahead for the two rows: every shipped level has 5 combo slots and 3 plate slots (a
 // test checks that they suffice); a level that asks for more makes the rest fresh.
 constexpr int kStockedComboSlots = 5;
+
+constexpr Vec2 kEndCardSize{900.f, 1160.f};
+constexpr Vec2 kEndCardAt{0.f, 40.f};
+constexpr float kEndButtonTarget = 230.f;
 constexpr int kStockedPlateSlots = 3;
 
 // The row's rectangle holds its label over its panel.
@@ -66,10 +71,12 @@ RowView* BuildRow(const char* name, const char* label, Transform& hud, Prefab sl
     return view;
 }
 
+// The button's rectangle is its touch target, the drawn disc within it.
 Button* BuildLevelButton(const char* name, Transform& hud, std::shared_ptr<const Sprite> icon) {
-    GameObject* object = UIChild(name, &hud, {0.f, 0.f}, Vec2(HudLayout::kButtonSize));
-    AddImage(object, Pictures::Disc(), ColorFromHex(0x6C4A8C), true);
-    AddImage(UIChild("Icon", &object->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize * 0.62f)), std::move(icon));
+    GameObject* object = UIChild(name, &hud, {0.f, 0.f}, Vec2(HudLayout::kButtonTarget));
+    GameObject* face = UIChild("Face", &object->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize));
+    AddImage(face, Pictures::Disc(), ColorFromHex(0x6C4A8C), true);
+    AddImage(UIChild("Icon", &face->transform(), {0.f, 0.f}, Vec2(HudLayout::kButtonSize * 0.62f)), std::move(icon));
     return object->AddComponent<Button>();
 }
 
@@ -180,7 +187,8 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     AddImage(UIChild("Dim", &layer->transform(), {0.f, 0.f}, kFullScreen), solid, Color(0.f, 0.f, 0.f, 0.6f), true);
 
     const std::shared_ptr<const Sprite> cardArt = Pictures::EndCard();
-    GameObject* card = UIChild("Card", &layer->transform(), {0.f, 40.f}, {900.f, 1160.f});
+    GameObject* card = UIChild("Card", &layer->transform(), {0.f, kEndCardAt.y}, kEndCardSize);
+    hud.endCard = card->rectTransform();
     AddImage(card, cardArt, kCardColor);
     Transform& c = card->transform();
     Text* title = AddText(UIChild("Title", &c, {0.f, 430.f}, {860.f, 200.f}), "", 64, kInk);
@@ -238,8 +246,11 @@ void BuildEndScreen(Hud& hud, Transform& canvasRoot) {
     // The title draws over the sparkles that fly up around the picture.
     title->transform().SetAsLastSibling();
 
-    GameObject* buttonObject = UIChild("EndButton", &c, {0.f, -430.f}, {420.f, 150.f});
-    Image* buttonImage = AddImage(buttonObject, nullptr, Colors::White, true);
+    // The button takes presses a little above and below its face, as far as the card's edge and
+    // the count's panel.
+    GameObject* buttonObject = UIChild("EndButton", &c, {0.f, -430.f}, {420.f, kEndButtonTarget});
+    Image* buttonImage = AddImage(UIChild("Face", &buttonObject->transform(), {0.f, 0.f}, {420.f, 150.f}), nullptr,
+                                  Colors::White, true);
     auto* button = buttonObject->AddComponent<Button>();
 
     auto* view = layer->AddComponent<GameOverView>();
@@ -303,7 +314,20 @@ Hud BuildHud(Transform& canvasRoot, bool showFps) {
     // A window resized while the game is paused still gets its HUD laid out again.
     arranger->SetUpdatesWhilePaused(true);
     if (showFps) BuildFpsCounter(hud, canvasRoot, *arranger);
-    if (const Canvas* canvas = Canvas::Of(canvasRoot)) arranger->Arrange(canvas->size(), CanvasInsets(canvas->scaleFactor()));
+    // The cards, each by what it covers and its least touch target.
+    const auto cardOf = [](const GameObject* layer) -> RectTransform* {
+        for (const Transform* child : layer->transform().Children())
+            if (child->gameObject().name == "Card") return child->gameObject().rectTransform();
+        return nullptr;
+    };
+    arranger->cards = {
+        {cardOf(&hud.pausePanel->gameObject()), PausePanelExtent(), PausePanelLeastTarget()},
+        {cardOf(&hud.settingsPanel->gameObject()), SettingsPanelExtent(), SettingsPanelLeastTarget()},
+        {cardOf(hint->panel.Get()), HintPanelExtent(), HintPanelLeastTarget()},
+        {hud.endCard, kEndCardSize + 2.f * glm::abs(kEndCardAt), kEndButtonTarget},
+    };
+    if (const Canvas* canvas = Canvas::Of(canvasRoot))
+        arranger->Arrange(canvas->size(), CanvasInsets(canvas->scaleFactor()), canvas->scaleFactor());
     hud.arranger = arranger;
     return hud;
 }

@@ -21,6 +21,7 @@ class HintView;
 class HudArranger;
 class Image;
 class PausePanel;
+class RectTransform;
 class PlatesCollectionView;
 class SettingsPanel;
 class PrefabStock;
@@ -50,6 +51,8 @@ struct Hud {
     // None unless asked for.
     Ref<FPSCounter2> fpsCounter;
     Ref<HudArranger> arranger;
+    // The end screen's card, which the arranger fits to the screen.
+    Ref<RectTransform> endCard;
     // The ready slots of the two rows, which every level rebuilds in the frame that builds it.
     Ref<PrefabStock> comboSlotStock;
     Ref<PrefabStock> plateSlotStock;

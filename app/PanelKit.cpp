@@ -13,8 +13,7 @@ using TemplateKit::UIChild;
 
 Modal BuildModal(const char* name, Transform& canvasRoot, Vec2 cardSize, const char* title) {
     Modal modal;
-    // Wide enough to cover the canvas on any screen the scaler may give it.
-    constexpr Vec2 kFullScreen{4000.f, 4000.f};
+    using TemplateKit::kFullScreen;
     modal.layer = UIChild(name, &canvasRoot, {0.f, 0.f}, kFullScreen);
     AddImage(UIChild("Dim", &modal.layer->transform(), {0.f, 0.f}, kFullScreen), Pictures::SolidSquare(),
              Color(0.f, 0.f, 0.f, 0.55f), true);
@@ -27,10 +26,11 @@ Modal BuildModal(const char* name, Transform& canvasRoot, Vec2 cardSize, const c
     return modal;
 }
 
-Button* TextButton(const char* name, Transform& parent, Vec2 at, Vec2 size, const char* label, Color face) {
-    GameObject* object = UIChild(name, &parent, at, size);
-    AddImage(object, Pictures::RowPanel(), face, true);
-    AddText(UIChild("Label", &object->transform(), {0.f, 0.f}, size), label, 52);
+Button* TextButton(const char* name, Transform& parent, Vec2 at, Vec2 size, const char* label, Color face, Vec2 target) {
+    GameObject* object = UIChild(name, &parent, at, glm::max(size, target));
+    GameObject* drawn = UIChild("Face", &object->transform(), {0.f, 0.f}, size);
+    AddImage(drawn, Pictures::RowPanel(), face, true);
+    AddText(UIChild("Label", &drawn->transform(), {0.f, 0.f}, size), label, 52);
     return object->AddComponent<Button>();
 }
 

@@ -27,7 +27,9 @@ struct Modal {
 // centre with `title` near its top.
 Modal BuildModal(const char* name, Transform& canvasRoot, Vec2 cardSize, const char* title);
 
-// A rounded button of `face` colour with `label` in white on it.
-Button* TextButton(const char* name, Transform& parent, Vec2 at, Vec2 size, const char* label, Color face);
+// A rounded button of `face` colour and `size` with `label` in white on it. Its rectangle, which
+// takes the presses, is `target` where that is larger: a touch target padded round the face.
+Button* TextButton(const char* name, Transform& parent, Vec2 at, Vec2 size, const char* label, Color face,
+                   Vec2 target = Vec2(0.f));
 
 }  // namespace PanelKit

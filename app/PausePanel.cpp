@@ -9,7 +9,12 @@
 namespace {
 constexpr Vec2 kCardSize{760.f, 900.f};
 constexpr Vec2 kButtonSize{460.f, 140.f};
+// The buttons stand 170 apart: their targets meet.
+constexpr Vec2 kButtonTarget{460.f, 170.f};
 }  // namespace
+
+Vec2 PausePanelExtent() { return kCardSize; }
+float PausePanelLeastTarget() { return kButtonTarget.y; }
 
 void PausePanel::Awake() { SetUpdatesWhilePaused(true); }
 
@@ -40,11 +45,12 @@ PausePanel* BuildPausePanel(Transform& canvasRoot, SettingsPanel& settings, UIMa
     auto* panel = modal.layer->AddComponent<PausePanel>();
     panel->settings = &settings;
     panel->ui = &ui;
-    panel->resumeButton = PanelKit::TextButton("Resume", *modal.card, {0.f, 110.f}, kButtonSize, "RESUME", PanelKit::kGreen);
+    panel->resumeButton = PanelKit::TextButton("Resume", *modal.card, {0.f, 110.f}, kButtonSize, "RESUME", PanelKit::kGreen,
+                                                 kButtonTarget);
     panel->restartButton =
-        PanelKit::TextButton("Restart", *modal.card, {0.f, -60.f}, kButtonSize, "RESTART", PanelKit::kOrange);
+        PanelKit::TextButton("Restart", *modal.card, {0.f, -60.f}, kButtonSize, "RESTART", PanelKit::kOrange, kButtonTarget);
     panel->settingsButton =
-        PanelKit::TextButton("Settings", *modal.card, {0.f, -230.f}, kButtonSize, "SETTINGS", PanelKit::kPurple);
+        PanelKit::TextButton("Settings", *modal.card, {0.f, -230.f}, kButtonSize, "SETTINGS", PanelKit::kPurple, kButtonTarget);
     Ref<PausePanel> self(panel);
     panel->resumeButton->AddListener([self] {
         if (self) self->Resume();

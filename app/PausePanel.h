@@ -6,6 +6,7 @@
 // It lives on its own canvas layer, which it shows and hides; the World owns it.
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 
 class Button;
 class SettingsPanel;
@@ -32,3 +33,6 @@ public:
 // Builds the panel's layer under the canvas root, hidden; `settings` is the settings panel its
 // SETTINGS button opens, `ui` the HUD whose restart it uses.
 PausePanel* BuildPausePanel(Transform& canvasRoot, SettingsPanel& settings, UIManager& ui);
+// What the card covers and the shortest side of a touch target on it (canvas units).
+Vec2 PausePanelExtent();
+float PausePanelLeastTarget();

@@ -14,6 +14,7 @@
 #include "app/DockTemplate.h"
 #include "app/GameSettings.h"
 #include "app/HintView.h"
+#include "app/HudArranger.h"
 #include "app/MuteKey.h"
 #include "app/CanvasTemplates.h"
 #include "app/Palette.h"
@@ -182,6 +183,7 @@ void BuildFramer(Scene& scene) {
     framer->controller = scene.controller;
     framer->visualizer = scene.visualizer;
     framer->hud = scene.hud;
+    if (scene.hud.arranger) scene.hud.arranger->controller = scene.controller;
     Ref<SceneFramer> ref(framer);
     scene.visualizer->placeBoard = [ref](const LevelData& level) {
         return ref ? ref->Frame(level) : LevelVisualizer::FixedPlaces(level.numDocks);

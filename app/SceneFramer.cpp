@@ -16,6 +16,19 @@ BoardFraming::ScreenSpace SceneFramer::Space() const {
     space.insets = Screen::SafeAreaInsets();
     space.canvasScale = canvas ? canvas->scaleFactor() : 1.f;
     space.hud = HudScreenRects(hud, controller && controller->showingTutorial);
+    // The HUD's arrangement for this canvas, as its arranger makes it.
+    if (canvas) {
+        const float k = HudScaleFor(space.canvasScale, Screen::PixelRatio());
+        const HudPlaces places =
+            HudPlacesFor(canvas->size(), CanvasInsets(space.canvasScale), k, static_cast<bool>(hud.fpsCounter));
+        if (places.atSides) {
+            space.sideBars = true;
+            space.barLeft = ToScreenPixels(places.frame.leftBar, space.canvasScale, space.size).max.x;
+            space.barRight = ToScreenPixels(places.frame.rightBar, space.canvasScale, space.size).min.x;
+        }
+        // A draw button's face is a finger's target, as the HUD's buttons are.
+        space.leastDrawButtonScale = k * HudLayout::kButtonTarget / LevelVisualizer::kDrawButtonSize;
+    }
     return space;
 }
 
@@ -43,6 +56,7 @@ SceneFramer::Basis SceneFramer::Current() const {
     b.screen = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     b.insets = Screen::SafeAreaInsets();
     b.canvasScale = canvas ? canvas->scaleFactor() : 1.f;
+    b.pixelRatio = Screen::PixelRatio();
     if (camera) {
         b.orthographicSize = camera->orthographicSize;
         b.cameraPosition = camera->transform().localPosition;
@@ -52,6 +66,7 @@ SceneFramer::Basis SceneFramer::Current() const {
 
 void SceneFramer::Fit() {
     const BoardFraming::ScreenSpace space = Space();
+    if (visualizer) visualizer->leastDockCanvasScale = space.leastDrawButtonScale;
     hudRects = space.hud;
     hudChecks = kHudCheckFrames;
     counterLayout = BoardFraming::LayOutCounter(numDocks, deckTrays, space);

@@ -43,6 +43,7 @@ private:
         Vec2 screen{0.f};
         ScreenInsets insets;
         float canvasScale = 0.f;
+        float pixelRatio = 0.f;
         float orthographicSize = 0.f;
         Vec3 cameraPosition{0.f};
         bool operator==(const Basis&) const = default;

@@ -17,13 +17,17 @@ using TemplateKit::AddText;
 using TemplateKit::UIChild;
 
 constexpr Vec2 kCardSize{820.f, 820.f};
+// A switch's whole row takes the press that turns it: the rows stand 170 apart.
+constexpr Vec2 kRowTarget{720.f, 160.f};
+constexpr Vec2 kDoneSize{400.f, 130.f};
+constexpr Vec2 kDoneTarget{400.f, 170.f};
 constexpr Vec2 kTrackSize{200.f, 96.f};
 constexpr float kKnobTravel = 52.f;
 const Color kOff = ColorFromHex(0xB9AFA6);
 
 SettingsPanel::Switch BuildSwitch(const char* name, const char* label, Transform& card, float y) {
     SettingsPanel::Switch made;
-    GameObject* row = UIChild(name, &card, {0.f, y}, {720.f, 120.f});
+    GameObject* row = UIChild(name, &card, {0.f, y}, kRowTarget);
     Text* word = AddText(UIChild("Label", &row->transform(), {-150.f, 0.f}, {400.f, 100.f}), label, 56, PanelKit::kInk);
     word->alignment = TextAlignment::Left;
     GameObject* track = UIChild("Switch", &row->transform(), {240.f, 0.f}, kTrackSize);
@@ -32,7 +36,7 @@ SettingsPanel::Switch BuildSwitch(const char* name, const char* label, Transform
     AddImage(knob, Pictures::Disc());
     made.knob = knob->rectTransform();
     made.state = AddText(UIChild("State", &row->transform(), {70.f, 0.f}, {140.f, 80.f}), "ON", 40, PanelKit::kInk);
-    made.button = track->AddComponent<Button>();
+    made.button = row->AddComponent<Button>();
     return made;
 }
 
@@ -73,12 +77,16 @@ void SettingsPanel::Close() {
     Application::SetPaused(PauseReason::Player, false);
 }
 
+Vec2 SettingsPanelExtent() { return kCardSize; }
+float SettingsPanelLeastTarget() { return kRowTarget.y; }
+
 SettingsPanel* BuildSettingsPanel(Transform& canvasRoot) {
     const PanelKit::Modal modal = PanelKit::BuildModal("SettingsPanel", canvasRoot, kCardSize, "SETTINGS");
     auto* panel = modal.layer->AddComponent<SettingsPanel>();
     panel->sound = BuildSwitch("Sound", "SOUND", *modal.card, 130.f);
     panel->haptics = BuildSwitch("Haptics", "HAPTICS", *modal.card, -40.f);
-    panel->doneButton = PanelKit::TextButton("Done", *modal.card, {0.f, -270.f}, {400.f, 130.f}, "DONE", PanelKit::kGreen);
+    panel->doneButton = PanelKit::TextButton("Done", *modal.card, {0.f, -270.f}, kDoneSize, "DONE", PanelKit::kGreen,
+                                            kDoneTarget);
     Ref<SettingsPanel> self(panel);
     panel->sound.button->AddListener([self] {
         if (GameSettings* settings = GameSettings::Instance()) settings->ToggleSound();

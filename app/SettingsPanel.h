@@ -7,6 +7,7 @@
 // It lives on its own canvas layer, which it shows and hides; the World owns it.
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 
 class Button;
 class Image;
@@ -19,6 +20,7 @@ class SettingsPanel : public Behaviour {
 public:
     // One switch: its button, its track (green when on), its knob (right when on) and its word.
     struct Switch {
+        // Its whole row takes the press.
         Ref<Button> button;
         Ref<Image> track;
         Ref<RectTransform> knob;
@@ -47,3 +49,6 @@ private:
 
 // Builds the panel's layer under the canvas root, hidden.
 SettingsPanel* BuildSettingsPanel(Transform& canvasRoot);
+// What the card covers and the shortest side of a touch target on it (canvas units).
+Vec2 SettingsPanelExtent();
+float SettingsPanelLeastTarget();

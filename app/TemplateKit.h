@@ -28,6 +28,10 @@ std::shared_ptr<Material> MakeMaterial(std::string name, Color color, float smoo
 GameObject* MeshChild(std::string name, Transform* parent, std::shared_ptr<const Mesh> mesh,
                       std::shared_ptr<Material> material, Vec3 localPosition = Vec3(0.f));
 
+// Wide enough to cover the canvas on any screen the scaler may give it: the canvas matches a wide
+// screen's height of 1920 units, and a phone on its side is more than twice as wide as high.
+inline constexpr Vec2 kFullScreen{16000.f, 16000.f};
+
 // A canvas object at `position` (its centre, in its parent's canvas units) of `size`.
 GameObject* UIChild(std::string name, Transform* parent, Vec2 position, Vec2 size);
 // Decorative images take no presses, so they never shield a button or the board under them.

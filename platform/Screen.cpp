@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@ struct ScreenState {
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
     ScreenInsets insets;
+    float pixelRatio = 1.f;
     int nextToken = 1;
     std::vector<std::pair<int, Screen::ResizeListener>> listeners;
 };
@@ -52,6 +54,16 @@ void Screen::SetSafeAreaInsets(ScreenInsets insets) {
     Notify();
 }
 
+float Screen::PixelRatio() { return S().pixelRatio; }
+
+void Screen::SetPixelRatio(float ratio) {
+    if (!std::isfinite(ratio)) ratio = 1.f;
+    ratio = std::max(ratio, 0.25f);
+    if (ratio == S().pixelRatio) return;
+    S().pixelRatio = ratio;
+    Notify();
+}
+
 int Screen::AddResizeListener(ResizeListener listener) {
     const int token = S().nextToken++;
     S().listeners.emplace_back(token, std::move(listener));
@@ -66,5 +78,6 @@ void Screen::Reset() {
     S().width = kDefaultWidth;
     S().height = kDefaultHeight;
     S().insets = {};
+    S().pixelRatio = 1.f;
     S().listeners.clear();
 }

@@ -236,14 +236,15 @@ void LevelVisualizer::PlaceBoard(const BoardPlaces& next) {
     }
 }
 
-void LevelVisualizer::PlaceDockCanvasObjects(Dock3DView& dock) {
+void LevelVisualizer::PlaceDockCanvasObjects(Dock3DView& dock) const {
     // The dock's size on the canvas: the canvas point of its stand's right edge.
     const Vec3 centre = dock.transform().position();
     const float radius = kDockRadius * dock.transform().localScale.x;
     const Vec2 middle = CanvasPointOf(centre);
     const float canvasRadius = std::abs(CanvasPointOf(centre + Vec3(radius, 0.f, 0.f)).x - middle.x);
     // Buttons shrink with a dock made small, down to a size a thumb still finds.
-    const float shrink = std::clamp(canvasRadius / LevelVisualizer::kDockCanvasRadius, 0.7f, 1.f);
+    const float shrink =
+        std::max(std::clamp(canvasRadius / LevelVisualizer::kDockCanvasRadius, 0.7f, 1.f), leastDockCanvasScale);
     // The button right under the dock, where the dock's counter room keeps a place for it; the
     // cleared indication over the dock's upper half.
     if (GameObject* button = dock.drawCardButton.Get()) {
@@ -254,6 +255,8 @@ void LevelVisualizer::PlaceDockCanvasObjects(Dock3DView& dock) {
     if (GameObject* indication = dock.dockClearedIndication.Get()) {
         const Vec2 at = middle + Vec2(0.f, canvasRadius * 0.5f);
         indication->transform().localPosition = {at.x, at.y, 0.f};
+        const float badge = std::max(leastDockCanvasScale, 1.f);
+        indication->transform().localScale = {badge, badge, 1.f};
     }
 }
 

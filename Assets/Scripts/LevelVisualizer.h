@@ -57,6 +57,9 @@ public:
     // the canvas shows them) below the dock's centre: the tilted stand's lower edge.
     static constexpr float kDrawButtonSize = 150.f;
     static constexpr float kDockButtonDrop = 0.9f;
+    // The least scale of a dock's draw button and cleared badge, set with the scene where a canvas
+    // unit is small for a finger (a phone on its side): they never shrink below it with the dock.
+    float leastDockCanvasScale = 0.f;
     // Set with the scene: called at the start of every build, before anything of the level stands,
     // with the level to build; it may move the camera. Without it the deck and docks take the
     // fixed places of a 9:16 screen (FixedPlaces).
@@ -75,7 +78,7 @@ public:
     // changed shape); docks built later take them too.
     void PlaceBoard(const BoardPlaces& places);
     // The draw button and cleared indication of a dock, placed by the dock as the camera shows it.
-    static void PlaceDockCanvasObjects(Dock3DView& dock);
+    void PlaceDockCanvasObjects(Dock3DView& dock) const;
 
     // Ends the fly-in early (a tap during it): every tray of the level being built stands in its
     // place at once, the deck's pile stands whole, and the build goes straight on to the docks, the

@@ -256,6 +256,9 @@ void SdlBackend::Impl::RefreshGeometry(bool notify) {
     const bool changed = dw != drawableW || dh != drawableH;
     drawableW = std::max(dw, 1);
     drawableH = std::max(dh, 1);
+    // A high-density window draws more pixels than its points: what a finger or the mouse presses
+    // is sized in points.
+    if (ww > 0) Screen::SetPixelRatio(static_cast<float>(drawableW) / static_cast<float>(ww));
     Screen::SetSize(drawableW, drawableH);
     if (notify && changed && resizeHandler) resizeHandler(drawableW, drawableH);
 }

@@ -125,6 +125,8 @@ void WebBackend::Impl::Fit() {
     cssW = std::max(w, 1.0);
     cssH = std::max(h, 1.0);
     ratio = capped;
+    // What a finger presses is sized in CSS pixels: the drawing's pixels per CSS pixel.
+    Screen::SetPixelRatio(capped);
     if (dw == drawableW && dh == drawableH && initialized) return;
     drawableW = dw;
     drawableH = dh;

@@ -159,7 +159,8 @@ TEST_F(SceneTest, AResizeRefitsTheLevelInPlay) {
     const Rect play = scene.framer->LastPlayArea();
     for (const Rect& hud : HudScreenRects(scene.hud, false))
         EXPECT_FALSE(Overlap(play, hud)) << "the play area " << Text(play) << " under the HUD at " << Text(hud);
-    EXPECT_GT(play.width(), 1000.f) << "the play area follows the screen";
+    // Between the HUD's side bars, which take less than a third of the width.
+    EXPECT_GT(play.width(), 0.7f * 1280.f) << "the play area follows the screen";
     for (const auto& [id, view] : Controller().TileViewsDict()) {
         const Vec2 at = ScreenPointOf(view->transform().position());
         EXPECT_TRUE(play.Contains(at)) << "tray " << id << " at " << at.x << ", " << at.y;
