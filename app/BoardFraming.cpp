@@ -216,7 +216,8 @@ CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& spac
         if (Overlap(r, region)) obstacles.push_back(Inflate(r, m));
 
     // A dock's radius of kDockCanvasRadius canvas units is the size a 9:16 screen shows.
-    const float full = LevelVisualizer::kDockCanvasRadius * c / LevelVisualizer::kDockRadius;
+    const float full =
+        LevelVisualizer::kDockCanvasRadius * c * std::max(space.counterGrowth, 1.f) / LevelVisualizer::kDockRadius;
     const float middleX = 0.5f * (safe.min.x + safe.max.x);
 
     CounterLayout best;

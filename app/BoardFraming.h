@@ -28,6 +28,11 @@ struct ScreenSpace {
     float leastDrawButtonScale = 0.f;
     float barLeft = 0.f;
     float barRight = 0.f;
+    // How much larger than a 9:16 screen shows them the deck and docks stand at most (so that a
+    // dock has room for its badge's word at a readable size).
+    float counterGrowth = 1.f;
+    // The least scale of a dock's cleared badge (LevelVisualizer::leastBadgeScale).
+    float leastBadgeScale = 1.f;
 };
 
 // A box in a tray's own space around everything a tray shows: plate, highlight ring, cakes and

@@ -4,6 +4,7 @@
 
 #include "CollectionIndicationView.h"
 #include "DrawButtonView.h"
+#include "LevelVisualizer.h"
 #include "EffectView.h"
 #include "app/Pictures.h"
 #include "app/LabelBacking.h"
@@ -56,9 +57,9 @@ GameObject* BuildDrawButton(Transform* parent) {
 
 GameObject* BuildClearedIndication(Transform* parent) {
     // Narrower than two docks stand apart, so neighbouring badges never touch.
-    GameObject* root = UIChild("DockCleared", parent, {0.f, 0.f}, {264.f, 92.f});
+    GameObject* root = UIChild("DockCleared", parent, {0.f, 0.f}, {LevelVisualizer::kBadgeWidth, 92.f});
     AddImage(root, Art().badge, CanvasTemplates::kBadgeGreen);
-    AddText(UIChild("Label", &root->transform(), {0.f, 0.f}, {236.f, 80.f}), "CLEARED!", 52);
+    AddText(UIChild("Label", &root->transform(), {0.f, 0.f}, {236.f, 80.f}), "CLEARED!", CanvasTemplates::kBadgeFontSize);
     return root;
 }
 

@@ -13,6 +13,9 @@
 namespace CanvasTemplates {
 
 inline constexpr float kSlotSize = 84.f;
+// The cleared badge's word, and its size as drawn: "CLEARED!" shrinks to fit its box.
+inline constexpr int kBadgeFontSize = 52;
+inline constexpr float kBadgeLeastText = 42.f;
 // Where the draw button's face sits from the point the level builder places the button at.
 inline constexpr Vec2 kDrawButtonFace{40.f, 70.f};
 inline constexpr float kSlotSpacing = 92.f;

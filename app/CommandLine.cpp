@@ -95,6 +95,15 @@ std::string SetSize(AppOptions& o, const std::string& value) {
     return {};
 }
 
+std::string SetPixelRatio(AppOptions& o, const std::string& value) {
+    const auto parsed = ParseSeconds(value);
+    if (!parsed || !(*parsed >= 0.5) || *parsed > static_cast<double>(AppOptions::kMaxPixelRatio))
+        return "--pixel-ratio takes a number from 0.5 to " + std::to_string(static_cast<int>(AppOptions::kMaxPixelRatio)) +
+               ", such as 3, not " + Quote(value);
+    o.pixelRatio = static_cast<float>(*parsed);
+    return {};
+}
+
 std::string SetScreenshotScript(AppOptions& o, const std::string& value) {
     if (value == "burst") {
         o.screenshotScript = ScreenshotScript::Burst;
@@ -168,6 +177,9 @@ const std::vector<OptionInfo>& KnownOptions() {
              o.untilShown = true;
              return std::string();
          }},
+        {"--pixel-ratio", "R", "the screen's pixels per CSS pixel, as on a phone (default: as the window measures it, 1 "
+                               "off screen)",
+         [](AppOptions& o, const std::string& v) { return SetPixelRatio(o, v); }},
         {"--verbose", "", "write the debug log to stderr",
          [](AppOptions& o, const std::string&) {
              o.verbose = true;

@@ -42,6 +42,9 @@ struct AppOptions {
     // (start-up is timed by it).
     bool untilShown = false;
     bool verbose = false;
+    // --pixel-ratio R: the screen's pixels per CSS pixel, as a phone's page reports it (the HUD
+    // sizes what a finger presses by it); without it, what the window measures (1 off screen).
+    std::optional<float> pixelRatio;
 
     static constexpr float kDefaultHeadlessSeconds = 30.f;
     // The longest --seconds or --at: a million seconds (more than eleven days of game time), so
@@ -50,6 +53,10 @@ struct AppOptions {
     // A window or an offscreen picture larger than this is a typo, not a wish.
     static constexpr int kMaxWindowSide = 16384;
     static constexpr int kMinWindowSide = 64;
+    // The least a player may resize the window to: the HUD keeps its touch targets and its text
+    // sizes on any window this large or larger.
+    static constexpr int kLeastResizedSide = 420;
+    static constexpr float kMaxPixelRatio = 8.f;
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "app/Scene.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -17,6 +18,7 @@ class HeadlessRunner : public Backend {
 public:
     bool Open(const AppOptions& options, std::string&) override {
         HeadlessBackend::Install(options.windowWidth, options.windowHeight);
+        if (options.pixelRatio) Screen::SetPixelRatio(*options.pixelRatio);
         return true;
     }
 

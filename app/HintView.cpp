@@ -303,6 +303,8 @@ HintView* BuildHintButtonAndLayer(Transform& hudLayer, Transform& canvasRoot) {
 
 Vec2 HintPanelExtent() { return kPanelSize; }
 float HintPanelLeastTarget() { return kPanelButtonTarget.y; }
+// The body's lines.
+float HintPanelLeastText() { return 48.f; }
 
 void BuildHintPanel(HintView& view, Transform& canvasRoot) {
     const PanelKit::Modal modal = PanelKit::BuildModal("HintPanel", canvasRoot, kPanelSize, HintView::kNoLineTitle);

@@ -115,3 +115,4 @@ void BuildHintPanel(HintView& view, Transform& canvasRoot);
 // What the panel's card covers and the shortest side of a touch target on it (canvas units).
 Vec2 HintPanelExtent();
 float HintPanelLeastTarget();
+float HintPanelLeastText();

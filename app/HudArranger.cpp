@@ -46,12 +46,13 @@ void HudArranger::SetFloatingArea() {
     ui->floatingArea = area;
 }
 
-float HudArranger::CardScale(Vec2 extent, float leastTarget, Vec2 canvasSize, SafeInsets insets, float canvasScale,
-                             float pixelRatio) {
-    if (!(extent.x > 0.f && extent.y > 0.f && leastTarget > 0.f)) return 1.f;
+float HudArranger::CardScale(const Card& card, Vec2 canvasSize, SafeInsets insets, float canvasScale, float pixelRatio) {
+    const Vec2 extent = card.extent;
+    if (!(extent.x > 0.f && extent.y > 0.f && card.leastTarget > 0.f)) return 1.f;
     if (!(canvasScale > 0.f && pixelRatio > 0.f)) return 1.f;
-    // The scale at which the least target spans kLeastTouchDp.
-    const float need = HudLayout::kLeastTouchDp * pixelRatio / (leastTarget * canvasScale);
+    // The scale at which the least target spans kLeastTouchDp, and the least words read.
+    const float need = std::max(HudLayout::kLeastTouchDp * pixelRatio / (card.leastTarget * canvasScale),
+                                HudLayout::LeastTextScale(card.leastText, canvasScale, pixelRatio));
     // Centred on the canvas: each half of the card within the nearer side of the safe area.
     const float m = 2.f * HudLayout::kEdgeMargin;
     const float halfWidth = 0.5f * canvasSize.x - std::max(insets.left, insets.right) - m;
@@ -81,7 +82,7 @@ void HudArranger::Arrange(Vec2 canvasSize, SafeInsets insets, float canvasScale)
     Place(fpsCounter, p.fpsCounter, p.scale);
     for (const Card& c : cards)
         if (c.card) {
-            const float s = CardScale(c.extent, c.leastTarget, canvasSize, insets, canvasScale, ratioFor);
+            const float s = CardScale(c, canvasSize, insets, canvasScale, ratioFor);
             c.card->localScale = {s, s, 1.f};
         }
     SetFloatingArea();

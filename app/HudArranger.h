@@ -40,11 +40,13 @@ public:
     Ref<GameManager> controller;
 
     // A card centred on the screen: `extent` is what it covers (canvas units, around the canvas's
-    // centre), `leastTarget` the shortest side of a touch target on it.
+    // centre), `leastTarget` the shortest side of a touch target on it, `leastText` the size of its
+    // smallest words as drawn (after any shrinking to fit their boxes).
     struct Card {
         Ref<RectTransform> card;
         Vec2 extent{0.f};
         float leastTarget = 1.f;
+        float leastText = 1.f;
     };
     std::vector<Card> cards;
 
@@ -53,11 +55,10 @@ public:
     // Of the last arrangement.
     const HudPlaces& Places() const { return places; }
 
-    // The scale of a card that gives its least target kLeastTouchDp, but no more than lets the
-    // card stand whole in the safe area (with the edge margin), for a canvas of `canvasScale`
-    // pixels per unit at `pixelRatio` pixels per dp.
-    static float CardScale(Vec2 extent, float leastTarget, Vec2 canvasSize, SafeInsets insets, float canvasScale,
-                           float pixelRatio);
+    // The scale of a card that gives its least target kLeastTouchDp and its least words
+    // kLeastTextDp, but no more than lets the card stand whole in the safe area (with the edge
+    // margin), for a canvas of `canvasScale` pixels per unit at `pixelRatio` pixels per dp.
+    static float CardScale(const Card& card, Vec2 canvasSize, SafeInsets insets, float canvasScale, float pixelRatio);
 
 private:
     Vec2 arrangedFor{-1.f};

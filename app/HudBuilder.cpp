@@ -49,6 +49,7 @@ constexpr int kStockedComboSlots = 5;
 constexpr Vec2 kEndCardSize{900.f, 1160.f};
 constexpr Vec2 kEndCardAt{0.f, 40.f};
 constexpr float kEndButtonTarget = 230.f;
+constexpr float kEndCardLeastText = 40.f;
 constexpr int kStockedPlateSlots = 3;
 
 // The row's rectangle holds its label over its panel.
@@ -321,10 +322,12 @@ Hud BuildHud(Transform& canvasRoot, bool showFps) {
         return nullptr;
     };
     arranger->cards = {
-        {cardOf(&hud.pausePanel->gameObject()), PausePanelExtent(), PausePanelLeastTarget()},
-        {cardOf(&hud.settingsPanel->gameObject()), SettingsPanelExtent(), SettingsPanelLeastTarget()},
-        {cardOf(hint->panel.Get()), HintPanelExtent(), HintPanelLeastTarget()},
-        {hud.endCard, kEndCardSize + 2.f * glm::abs(kEndCardAt), kEndButtonTarget},
+        {cardOf(&hud.pausePanel->gameObject()), PausePanelExtent(), PausePanelLeastTarget(), PausePanelLeastText()},
+        {cardOf(&hud.settingsPanel->gameObject()), SettingsPanelExtent(), SettingsPanelLeastTarget(),
+         SettingsPanelLeastText()},
+        {cardOf(hint->panel.Get()), HintPanelExtent(), HintPanelLeastTarget(), HintPanelLeastText()},
+        // The count under the picture shrinks to fit "UNLOCKS IN 12 LEVELS" in its box.
+        {hud.endCard, kEndCardSize + 2.f * glm::abs(kEndCardAt), kEndButtonTarget, kEndCardLeastText},
     };
     if (const Canvas* canvas = Canvas::Of(canvasRoot))
         arranger->Arrange(canvas->size(), CanvasInsets(canvas->scaleFactor()), canvas->scaleFactor());

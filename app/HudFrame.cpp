@@ -140,6 +140,11 @@ float HudScaleFor(float canvasScale, float pixelRatio) {
     return std::max(1.f, kLeastTouchDp / targetDp);
 }
 
+float HudLayout::LeastTextScale(float fontSize, float canvasScale, float pixelRatio) {
+    if (!(fontSize > 0.f && canvasScale > 0.f && pixelRatio > 0.f)) return 1.f;
+    return std::max(1.f, kLeastTextDp * pixelRatio / (fontSize * canvasScale));
+}
+
 HudPlaces HudPlacesFor(Vec2 canvasSize, SafeInsets insets, float scale, bool frameCounter) {
     return Lay(canvasSize, insets, scale, frameCounter);
 }

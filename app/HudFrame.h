@@ -80,6 +80,9 @@ inline constexpr float kRightBarWidth = 2.f * kEdgeMargin + kRowSize.x;
 // size of their type scales.
 inline constexpr float kLeastTouchDp = 44.f;
 inline constexpr float kLeastTextDp = 11.f;
+
+// The scale (at least 1) at which text of `fontSize` canvas units is kLeastTextDp high.
+float LeastTextScale(float fontSize, float canvasScale, float pixelRatio);
 }  // namespace HudLayout
 
 // How much larger than its canvas units the HUD is drawn: 1, or what makes a button's touch target

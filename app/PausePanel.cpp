@@ -15,6 +15,8 @@ constexpr Vec2 kButtonTarget{460.f, 170.f};
 
 Vec2 PausePanelExtent() { return kCardSize; }
 float PausePanelLeastTarget() { return kButtonTarget.y; }
+// The buttons' words.
+float PausePanelLeastText() { return 52.f; }
 
 void PausePanel::Awake() { SetUpdatesWhilePaused(true); }
 

@@ -36,3 +36,4 @@ PausePanel* BuildPausePanel(Transform& canvasRoot, SettingsPanel& settings, UIMa
 // What the card covers and the shortest side of a touch target on it (canvas units).
 Vec2 PausePanelExtent();
 float PausePanelLeastTarget();
+float PausePanelLeastText();

@@ -5,6 +5,7 @@
 #include "Dock3DView.h"
 #include "GameManager.h"
 #include "TutorialView.h"
+#include "app/CanvasTemplates.h"
 #include "app/HudArea.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -28,6 +29,11 @@ BoardFraming::ScreenSpace SceneFramer::Space() const {
         }
         // A draw button's face is a finger's target, as the HUD's buttons are.
         space.leastDrawButtonScale = k * HudLayout::kButtonTarget / LevelVisualizer::kDrawButtonSize;
+        // A dock as large as its badge's word needs to be read.
+        space.leastBadgeScale =
+            HudLayout::LeastTextScale(CanvasTemplates::kBadgeLeastText, space.canvasScale, Screen::PixelRatio());
+        space.counterGrowth = std::max(1.f, space.leastBadgeScale * LevelVisualizer::kBadgeWidth /
+                                                (LevelVisualizer::kBadgeRoom * LevelVisualizer::kDockCanvasRadius));
     }
     return space;
 }
@@ -66,7 +72,10 @@ SceneFramer::Basis SceneFramer::Current() const {
 
 void SceneFramer::Fit() {
     const BoardFraming::ScreenSpace space = Space();
-    if (visualizer) visualizer->leastDockCanvasScale = space.leastDrawButtonScale;
+    if (visualizer) {
+        visualizer->leastDrawButtonScale = space.leastDrawButtonScale;
+        visualizer->leastBadgeScale = space.leastBadgeScale;
+    }
     hudRects = space.hud;
     hudChecks = kHudCheckFrames;
     counterLayout = BoardFraming::LayOutCounter(numDocks, deckTrays, space);

@@ -284,6 +284,7 @@ public:
         sdl.height = options.windowHeight;
         // The picture has exactly the pixels --size asks for.
         sdl.highDpi = false;
+        sdl.pixelRatio = options.pixelRatio.value_or(1.f);
         sdl.resizable = false;
         sdl.vsync = false;
         sdl.offscreen = true;

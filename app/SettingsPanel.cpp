@@ -79,6 +79,8 @@ void SettingsPanel::Close() {
 
 Vec2 SettingsPanelExtent() { return kCardSize; }
 float SettingsPanelLeastTarget() { return kRowTarget.y; }
+// The switches' ON and OFF.
+float SettingsPanelLeastText() { return 40.f; }
 
 SettingsPanel* BuildSettingsPanel(Transform& canvasRoot) {
     const PanelKit::Modal modal = PanelKit::BuildModal("SettingsPanel", canvasRoot, kCardSize, "SETTINGS");

@@ -52,3 +52,4 @@ SettingsPanel* BuildSettingsPanel(Transform& canvasRoot);
 // What the card covers and the shortest side of a touch target on it (canvas units).
 Vec2 SettingsPanelExtent();
 float SettingsPanelLeastTarget();
+float SettingsPanelLeastText();

@@ -4,6 +4,8 @@
 
 #ifdef CAKEDOCK_HAVE_SDL
 
+#include <algorithm>
+
 #include "GameManager.h"
 #include "app/Scene.h"
 #include "app/SceneLighting.h"
@@ -16,8 +18,11 @@ class WindowRunner : public Backend {
 public:
     bool Open(const AppOptions& options, std::string& error) override {
         SdlOptions sdl;
-        sdl.width = options.windowWidth;
-        sdl.height = options.windowHeight;
+        // No smaller than the least a player may resize it to.
+        sdl.width = std::max(options.windowWidth, AppOptions::kLeastResizedSide);
+        sdl.height = std::max(options.windowHeight, AppOptions::kLeastResizedSide);
+        sdl.minWidth = sdl.minHeight = AppOptions::kLeastResizedSide;
+        if (options.pixelRatio) sdl.pixelRatio = *options.pixelRatio;
         sdl.showFps = options.fps;
         // A run started with --mute still opens the sound device: the sound switch may turn
         // the sound on in that run.

@@ -244,7 +244,7 @@ void LevelVisualizer::PlaceDockCanvasObjects(Dock3DView& dock) const {
     const float canvasRadius = std::abs(CanvasPointOf(centre + Vec3(radius, 0.f, 0.f)).x - middle.x);
     // Buttons shrink with a dock made small, down to a size a thumb still finds.
     const float shrink =
-        std::max(std::clamp(canvasRadius / LevelVisualizer::kDockCanvasRadius, 0.7f, 1.f), leastDockCanvasScale);
+        std::max(std::clamp(canvasRadius / LevelVisualizer::kDockCanvasRadius, 0.7f, 1.f), leastDrawButtonScale);
     // The button right under the dock, where the dock's counter room keeps a place for it; the
     // cleared indication over the dock's upper half.
     if (GameObject* button = dock.drawCardButton.Get()) {
@@ -255,7 +255,10 @@ void LevelVisualizer::PlaceDockCanvasObjects(Dock3DView& dock) const {
     if (GameObject* indication = dock.dockClearedIndication.Get()) {
         const Vec2 at = middle + Vec2(0.f, canvasRadius * 0.5f);
         indication->transform().localPosition = {at.x, at.y, 0.f};
-        const float badge = std::max(leastDockCanvasScale, 1.f);
+        // No wider than the dock's own room in the row (its stand, or its button where that is
+        // wider), so neighbouring badges never touch.
+        const float room = std::max(kBadgeRoom * canvasRadius, kDrawButtonSize * shrink);
+        const float badge = std::min(std::max(leastBadgeScale, 1.f), std::max(room / kBadgeWidth, 1.f));
         indication->transform().localScale = {badge, badge, 1.f};
     }
 }

@@ -57,9 +57,16 @@ public:
     // the canvas shows them) below the dock's centre: the tilted stand's lower edge.
     static constexpr float kDrawButtonSize = 150.f;
     static constexpr float kDockButtonDrop = 0.9f;
-    // The least scale of a dock's draw button and cleared badge, set with the scene where a canvas
-    // unit is small for a finger (a phone on its side): they never shrink below it with the dock.
-    float leastDockCanvasScale = 0.f;
+    // The least scales of a dock's draw button and of its cleared badge, set with the scene where a
+    // canvas unit is small for a finger or an eye (a phone on its side): the button never shrinks
+    // below its with the dock, the badge is drawn at its own.
+    float leastDrawButtonScale = 0.f;
+    // The badge's width at scale 1 (the dock template's).
+    static constexpr float kBadgeWidth = 264.f;
+    // A dock's room in the row, in dock radii as the canvas shows them (its stand and the gap to
+    // the next, a little less).
+    static constexpr float kBadgeRoom = 2.3f;
+    float leastBadgeScale = 1.f;
     // Set with the scene: called at the start of every build, before anything of the level stands,
     // with the level to build; it may move the camera. Without it the deck and docks take the
     // fixed places of a 9:16 screen (FixedPlaces).

@@ -191,6 +191,8 @@ bool SdlBackend::Impl::CreateWindowAndContext() {
             lastError = SDL_GetError();
             continue;
         }
+        if (options.minWidth > 0 || options.minHeight > 0)
+            SDL_SetWindowMinimumSize(window, std::max(options.minWidth, 1), std::max(options.minHeight, 1));
         context = SDL_GL_CreateContext(window);
         if (context != nullptr && SDL_GL_MakeCurrent(window, context) == 0) {
             const bool enough = attempt.dialect == GlDialect::Desktop330 ? epoxy_is_desktop_gl() && epoxy_gl_version() >= 33
@@ -258,7 +260,10 @@ void SdlBackend::Impl::RefreshGeometry(bool notify) {
     drawableH = std::max(dh, 1);
     // A high-density window draws more pixels than its points: what a finger or the mouse presses
     // is sized in points.
-    if (ww > 0) Screen::SetPixelRatio(static_cast<float>(drawableW) / static_cast<float>(ww));
+    if (options.pixelRatio > 0.f)
+        Screen::SetPixelRatio(options.pixelRatio);
+    else if (ww > 0)
+        Screen::SetPixelRatio(static_cast<float>(drawableW) / static_cast<float>(ww));
     Screen::SetSize(drawableW, drawableH);
     if (notify && changed && resizeHandler) resizeHandler(drawableW, drawableH);
 }

@@ -26,6 +26,12 @@ struct SdlOptions {
     int width = 540;
     int height = 960;
     bool resizable = true;
+    // The least size a player may make the window (0: no bound).
+    int minWidth = 0;
+    int minHeight = 0;
+    // Pixels per point the game is told (Screen::PixelRatio); 0: what the window measures, its
+    // drawable's pixels per window point.
+    float pixelRatio = 0.f;
     bool highDpi = true;
     bool vsync = true;
     // Multisampling of the window's frame buffer; 0 turns it off. Asked for, and dropped when

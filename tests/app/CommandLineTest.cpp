@@ -32,6 +32,7 @@ TEST(CommandLine, GoodArgumentsSetTheirOptions) {
         {{"--levels", "some/dir"}, [](const AppOptions& o) { return o.levelsDir == "some/dir"; }, "levels folder"},
         {{"--data-dir", "/tmp/x"}, [](const AppOptions& o) { return o.dataDir == "/tmp/x"; }, "data folder"},
         {{"--size", "720x1280"}, [](const AppOptions& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }, "size"},
+        {{"--pixel-ratio", "2.625"}, [](const AppOptions& o) { return o.pixelRatio == 2.625f; }, "pixel ratio"},
         {{"--headless", "--seconds", "2.5"},
          [](const AppOptions& o) { return o.headless && o.seconds == 2.5f; }, "headless for a while"},
         {{"--autoplay", "--count", "3"}, [](const AppOptions& o) { return o.autoplay && o.count == 3; }, "autoplay count"},
@@ -83,6 +84,9 @@ TEST(CommandLine, BadArgumentsGiveOneMessageNamingTheProblem) {
         {{"--size", "0x960"}, "--size takes"},
         {{"--size", "540x-960"}, "--size takes"},
         {{"--size", "20000x960"}, "--size takes"},
+        {{"--pixel-ratio", "0"}, "--pixel-ratio takes a number from 0.5 to 8, such as 3, not '0'"},
+        {{"--pixel-ratio", "nan"}, "--pixel-ratio takes"},
+        {{"--pixel-ratio", "9"}, "--pixel-ratio takes"},
         {{"--seconds", "0"}, "--seconds takes a number of seconds above 0 and up to 1000000, not '0'"},
         {{"--seconds", "nan"}, "--seconds takes"},
         {{"--seconds", "1e39"}, "--seconds takes a number of seconds above 0 and up to 1000000, not '1e39'"},
@@ -116,7 +120,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--level N", "--levels DIR", "--data-dir DIR", "--size WxH", "--headless", "--seconds S",
                                "--autoplay", "--count K", "--hints", "--screenshot FILE", "--at S",
                                "--screenshot-script NAME", "--flat-demo",
-                               "--analytics-log FILE", "--mute", "--fps", "--verbose", "--help", "--version"})
+                               "--analytics-log FILE", "--mute", "--fps", "--pixel-ratio R", "--verbose", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -37,6 +37,7 @@ protected:
     void Start() {
         Screen::SetSize(GetParam().width, GetParam().height);
         Screen::SetSafeAreaInsets(GetParam().insets);
+        Screen::SetPixelRatio(GetParam().pixelRatio);
         ASSERT_NO_FATAL_FAILURE(StartScenario("award_at_dock"));
         ASSERT_EQ(Docks().size(), 2u);
         ASSERT_NO_FATAL_FAILURE(PressDraw(1));

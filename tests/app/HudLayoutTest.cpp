@@ -19,8 +19,10 @@
 #include "TutorialView.h"
 #include "UIManager.h"
 #include "app/CanvasTemplates.h"
+#include "app/HudFrame.h"
 #include "app/LevelFolder.h"
 #include "app/Palette.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
@@ -77,6 +79,7 @@ protected:
         const Shape& shape = GetParam();
         Screen::SetSize(shape.width, shape.height);
         Screen::SetSafeAreaInsets(shape.insets);
+        Screen::SetPixelRatio(shape.pixelRatio);
         const LevelFolderResult read = ReadLevelFolder(std::filesystem::path(CAKEDOCK_SOURCE_DIR) / "levels");
         ASSERT_TRUE(read.ok()) << read.error;
         SceneOptions options;
@@ -262,6 +265,75 @@ TEST_P(HudLayoutTest, EveryTextFitsItsBoxAndReadsAgainstWhatLiesBehindIt) {
         floatingText.color = Model().GetComboColor(colour);
         Step();
         CheckContrast("combo colour " + std::to_string(colour));
+    }
+}
+
+// Every button the player may press, on the HUD and the board and on each card (pause, settings,
+// the hint's panel, the end screen), at the screen's pixel ratio: each target at least
+// kLeastTouchDp across, whole in the safe area, and no two targets shown together overlapping. And
+// every word the canvas shows at least kLeastTextDp high, after any shrinking to fit its box.
+TEST_P(HudLayoutTest, EveryButtonIsAFingersTargetAndEveryWordReadsAtItsSize) {
+    Start(0);
+    if (HasFatalFailure()) return;
+    GoTo(kTwoDockLevel);
+    if (HasFatalFailure()) return;
+    const Transform& root = Canvas::Of(Ui().transform())->transform();
+    const float ratio = Screen::PixelRatio();
+    const Rect safe = SafeArea();
+    // Hidden objects too: a card shows only at times, laid out as it will be.
+    const auto walk = [](const Transform& from, auto&& visit) {
+        std::vector<const Transform*> open{&from};
+        while (!open.empty()) {
+            const Transform* t = open.back();
+            open.pop_back();
+            visit(*t);
+            for (const Transform* child : t->Children()) open.push_back(child);
+        }
+    };
+    // The HUD and the board show together; each card alone, over them.
+    std::vector<std::vector<Element>> groups(1);
+    for (const Transform* layer : root.Children()) {
+        std::vector<Element> buttons;
+        walk(*layer, [&](const Transform& t) {
+            if (t.gameObject().GetComponent<Button>() && t.gameObject().rectTransform())
+                buttons.push_back({t.gameObject().name, RectTransformUtility::ScreenRect(*t.gameObject().rectTransform())});
+        });
+        const std::string& name = layer->gameObject().name;
+        auto& group = name == "Hud" || name == "Board" ? groups.front() : groups.emplace_back();
+        group.insert(group.end(), buttons.begin(), buttons.end());
+    }
+    int count = 0;
+    for (const std::vector<Element>& group : groups) {
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            ++count;
+            const Element& b = group[i];
+            const float side = std::min(b.box.width(), b.box.height()) / ratio;
+            EXPECT_GE(side, HudLayout::kLeastTouchDp - 0.05f) << b.name << " " << Show(b.box) << " is " << side << " dp across";
+            EXPECT_TRUE(Inside(b.box, safe)) << b.name << " " << Show(b.box) << " leaves the safe area " << Show(safe);
+            for (std::size_t j = i + 1; j < group.size(); ++j)
+                EXPECT_FALSE(Overlap(b.box, group[j].box)) << b.name << " " << Show(b.box) << " on " << group[j].name << " "
+                                                           << Show(group[j].box);
+        }
+    }
+    // Six on the HUD, two draw buttons, three on each of the pause and settings cards, two on the
+    // hint's, one on the end screen.
+    EXPECT_GE(count, 17);
+
+    for (int step = 0; step < 3; ++step) {
+        ShowEveryText(step);
+        Step();
+        walk(root, [&](const Transform& t) {
+            const Text* label = t.gameObject().GetComponent<Text>();
+            const RectTransform* rect = t.gameObject().rectTransform();
+            if (!label || label->text.empty() || !rect || rect->sizeDelta.y <= 0.f) return;
+            const TextBlock& block = label->LaidOut(rect->sizeDelta);
+            int smallest = label->fontSize;
+            for (const TextRun& run : label->Runs())
+                if (!run.lineBreak && !run.text.empty()) smallest = std::min(smallest, run.size);
+            const float pixelsPerUnit = RectTransformUtility::ScreenRect(*rect).height() / rect->sizeDelta.y;
+            const float dp = static_cast<float>(smallest) * block.scale * pixelsPerUnit / ratio;
+            EXPECT_GE(dp, HudLayout::kLeastTextDp - 0.05f) << "\"" << label->text << "\" of " << t.gameObject().name << " is " << dp << " dp high";
+        });
     }
 }
 

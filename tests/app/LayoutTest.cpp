@@ -72,6 +72,9 @@ protected:
         add("previous button", hud.previousButton ? hud.previousButton->gameObject().rectTransform() : nullptr);
         add("restart button", hud.restartButton ? hud.restartButton->gameObject().rectTransform() : nullptr);
         add("next button", hud.nextButton ? hud.nextButton->gameObject().rectTransform() : nullptr);
+        add("pause button", hud.pauseButton ? hud.pauseButton->gameObject().rectTransform() : nullptr);
+        add("settings button", hud.settingsButton ? hud.settingsButton->gameObject().rectTransform() : nullptr);
+        add("hint button", hud.hintButton ? hud.hintButton->gameObject().rectTransform() : nullptr);
         if (hud.ui && hud.ui->levelCaption) add("level caption", hud.ui->levelCaption->gameObject().rectTransform());
         if (Controller().showingTutorial && hud.tutorial && hud.tutorial->tutorialCaption) {
             const Transform* panel = hud.tutorial->tutorialCaption->transform().parent();
@@ -131,6 +134,7 @@ TEST_P(LayoutTest, EveryLevelFitsThePlayAreaAndTheCounterKeepsClearOfTheHud) {
     const Shape& shape = GetParam();
     Screen::SetSize(shape.width, shape.height);
     Screen::SetSafeAreaInsets(shape.insets);
+    Screen::SetPixelRatio(shape.pixelRatio);
     BuildGame(0);
     ASSERT_TRUE(RunUntilPlaying());
     const int levels = Model().LevelCount();

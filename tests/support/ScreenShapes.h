@@ -1,6 +1,8 @@
 #pragma once
-// The screens a player may hold, for layout tests (phones from 9:16 to 9:20, one with a notch, a
-// tablet, a landscape desktop), and the rectangle checks those tests make on screen pixels.
+// The screens a player may hold, for layout tests: phones from 9:16 to 9:21 upright and on their
+// side, with and without a notch, at their pixel ratios (and as the page draws them, at 2x); tablets
+// both ways; desktop windows from the smallest the game opens to a wide one. And the rectangle
+// checks those tests make on screen pixels.
 #include <ostream>
 #include <string>
 
@@ -14,20 +16,35 @@ struct Shape {
     int width;
     int height;
     ScreenInsets insets;
+    // Pixels per CSS pixel (dp).
+    float pixelRatio = 1.f;
 };
 
 inline void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 inline const Shape kShapes[] = {
     {"w540x960", 540, 960, {}},
-    {"w1080x1920", 1080, 1920, {}},
+    {"w1080x1920", 1080, 1920, {}, 3.f},
     {"w390x844", 390, 844, {}},
-    {"w1170x2532", 1170, 2532, {}},
+    {"w1170x2532", 1170, 2532, {}, 3.f},
     // A notch over the top and the home indicator under the bottom.
-    {"w1170x2532_notch", 1170, 2532, {0.f, 0.f, 141.f, 102.f}},
-    {"w1080x2400", 1080, 2400, {}},
+    {"w1170x2532_notch", 1170, 2532, {0.f, 0.f, 141.f, 102.f}, 3.f},
+    // The page draws a 390 x 844 phone at 2x.
+    {"w780x1688", 780, 1688, {}, 2.f},
+    {"w1080x2400", 1080, 2400, {}, 2.625f},
     {"w768x1024", 768, 1024, {}},
     {"w1280x720", 1280, 720, {}},
+    // Phones on their side: the notch on the left, the home indicator under the bottom.
+    {"w2532x1170", 2532, 1170, {}, 3.f},
+    {"w2532x1170_notch", 2532, 1170, {141.f, 141.f, 0.f, 63.f}, 3.f},
+    {"w1688x780", 1688, 780, {}, 2.f},
+    {"w2400x1080", 2400, 1080, {}, 2.625f},
+    {"w844x390", 844, 390, {}},
+    {"w1024x768", 1024, 768, {}},
+    // The smallest window the game lets a player make, and the smallest phone either way.
+    {"w420x420", 420, 420, {}},
+    {"w360x640", 360, 640, {}},
+    {"w640x360", 640, 360, {}},
 };
 
 // Rounding of projected corners.
