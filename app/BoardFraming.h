@@ -2,7 +2,8 @@
 // BoardFraming: where the board goes on a screen of any shape. The screen, less the platform's
 // safe-area insets and what the HUD occupies, leaves two places: the play area above the HUD's
 // lower part, where the level's trays are framed, and the counter below it, where the deck and the
-// docks stand in a row clear of every HUD element. All of it is pure arithmetic on screen pixels
+// docks stand in a row clear of every HUD element. With the HUD in bars at the sides, both lie
+// between the bars. All of it is pure arithmetic on screen pixels
 // (origin bottom left, y up) and the camera's fixed tilt, so tests can check a layout without a
 // scene; SceneFramer applies it.
 #include <vector>
@@ -70,8 +71,9 @@ struct CounterLayout {
 // centred in the free span there. `deckTrays` is the pile's height to make room for.
 CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& space);
 
-// The play area for the trays: across the safe area, between the HUD along the top (or the safe
-// area's top) and whatever stands lowest under it, the HUD's lower part or the counter.
+// The play area for the trays: across the safe area (between the side bars, if any), between the
+// HUD along the top (or the safe area's top) and whatever stands lowest under it, the HUD's lower
+// part or the counter.
 Rect PlayArea(const ScreenSpace& space, const Rect& counter);
 
 struct CameraFit {

@@ -5,9 +5,10 @@
 // tutorial overlay, the end screen with its unlock progress, and the frame counter. Layers later in
 // the canvas draw over earlier ones and take presses first.
 //
-// Layout (HudFrame.h): the caption and level buttons in a bar under the top edge, the combo and
-// plates rows over the bottom edge, the tutorial caption under the top bar; HudArranger keeps them
-// there when the canvas changes size. The board lies between the two bands.
+// Layout (HudFrame.h): the caption and buttons in a bar under the top edge, the combo and plates
+// rows over the bottom edge, the tutorial caption under the top bar; or, on a wide screen, the
+// caption and buttons in a bar at the left, the rows at the right. HudArranger keeps them there,
+// at a finger's size, when the canvas changes size. The board lies between the bars.
 #include "app/HudFrame.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
