@@ -26,6 +26,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/RectTransformUtility.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
@@ -132,6 +133,13 @@ Json CssPoint(Vec2 screen, float ratio) {
     return {{"x", screen.x / ratio}, {"y", (static_cast<float>(Screen::Height()) - screen.y) / ratio}};
 }
 
+// A screen rectangle in CSS pixels: {left, top, right, bottom}.
+Json CssRect(const Rect& r, float ratio) {
+    const float height = static_cast<float>(Screen::Height());
+    return {{"left", r.min.x / ratio}, {"right", r.max.x / ratio}, {"top", (height - r.max.y) / ratio},
+            {"bottom", (height - r.min.y) / ratio}};
+}
+
 // The screen rectangle of a tray's collider box, in CSS pixels: {left, top, right, bottom}.
 Json CssBox(const Camera& camera, const BoxCollider& box, float ratio) {
     const Transform& space = box.transform();
@@ -229,6 +237,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
         Json draws = Json::array();
         for (std::size_t i = 0; i < board.drawButtons.size(); ++i) draws.push_back(board.drawButtons[i]);
         out["drawButtons"] = std::move(draws);
+        // What takes a press on the HUD and by the docks, shown now: each button's target.
+        Json buttons = Json::array();
+        const auto add = [&](const char* name, const GameObject* object) {
+            const RectTransform* rect = object ? object->rectTransform() : nullptr;
+            if (rect && object->activeInHierarchy())
+                buttons.push_back({{"name", name}, {"box", CssRect(RectTransformUtility::ScreenRect(*rect), ratio)}});
+        };
+        const Hud& hud = page.scene.hud;
+        for (const auto& [name, button] : {std::pair{"hint", hud.hintButton.Get()}, {"pause", hud.pauseButton.Get()},
+                                           {"settings", hud.settingsButton.Get()}, {"previous", hud.previousButton.Get()},
+                                           {"restart", hud.restartButton.Get()}, {"next", hud.nextButton.Get()}})
+            add(name, button ? &button->gameObject() : nullptr);
+        for (const Ref<Dock3DView>& dock : controller->CurrDockViews())
+            if (dock) add("draw", dock->drawCardButton.Get());
+        out["buttons"] = std::move(buttons);
     }
     const GameOverView* end = page.scene.hud.gameOver.Get();
     const Button* endButton = end ? end->endGameButton.Get() : nullptr;

@@ -50,6 +50,24 @@ async function playMove(move) {
   return null;
 }
 
+// Every button the probe lists (the HUD's and the docks' draw buttons): a target at least 44 CSS
+// pixels across, whole on the screen, over no other button and no tray.
+const LEAST_TARGET = 44;
+function checkTargets(p, viewport) {
+  const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  if (!p.buttons || p.buttons.length < 7) throw new Error("the probe lists too few buttons: " + JSON.stringify(p.buttons));
+  for (const [i, b] of p.buttons.entries()) {
+    const { left, top, right, bottom } = b.box;
+    if (right - left < LEAST_TARGET - 0.5 || bottom - top < LEAST_TARGET - 0.5)
+      throw new Error(`${b.name} button's target is ${(right - left).toFixed(1)} x ${(bottom - top).toFixed(1)} CSS px`);
+    if (left < -0.5 || top < -0.5 || right > viewport.width + 0.5 || bottom > viewport.height + 0.5)
+      throw new Error(`${b.name} button leaves the screen: ${JSON.stringify(b.box)}`);
+    for (const other of p.buttons.slice(i + 1))
+      if (overlap(b.box, other.box)) throw new Error(`${b.name} button on the ${other.name} button`);
+    for (const t of p.trays) if (t.box && overlap(b.box, t.box)) throw new Error(`${b.name} button over tray ${t.id}`);
+  }
+}
+
 const checks = [];
 const check = (name, run) => checks.push({ name, run });
 let plan = [];
@@ -64,6 +82,7 @@ check("the page loads with no console error", async () => {
 
 check("the tutorial's first caption shows", async () => {
   await waitFor(page, "the first caption", (p) => p.caption === "TAP TRAY TO MATCH 3 BLUE CAKES", 30);
+  checkTargets(await waitFor(page, "the game settles", settled), PHONE);
 });
 
 check("a touch at a tray's screen point plays it", async () => {
@@ -167,7 +186,7 @@ check("a hidden page stops the game clock", async () => {
   if (before > later.time) throw new Error("the clock went back");
 });
 
-check("a turn to landscape keeps every tray on screen", async () => {
+check("a turn to landscape keeps every tray on screen and every button a finger's target", async () => {
   await page.setViewport(PHONE_LANDSCAPE);
   const p = await waitFor(page, "the canvas refits", (q) => q.screen.width > q.screen.height, 20);
   // A few frames for the level's framing to follow the new size.
@@ -177,6 +196,7 @@ check("a turn to landscape keeps every tray on screen", async () => {
                                       t.box.right > PHONE_LANDSCAPE.width + 0.5 || t.box.bottom > PHONE_LANDSCAPE.height + 0.5);
   if (!now.trays.length) throw new Error("no tray on the table");
   if (off.length) throw new Error("trays off screen: " + JSON.stringify(off));
+  checkTargets(now, PHONE_LANDSCAPE);
   if (p.screen.width !== Math.round(PHONE_LANDSCAPE.width * p.screen.ratio))
     throw new Error(`the canvas is ${p.screen.width} pixels wide for ${PHONE_LANDSCAPE.width} CSS pixels at ${p.screen.ratio}x`);
 });
