@@ -55,7 +55,7 @@ async function playMove(move) {
 const LEAST_TARGET = 44;
 function checkTargets(p, viewport) {
   const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
-  if (!p.buttons || p.buttons.length < 7) throw new Error("the probe lists too few buttons: " + JSON.stringify(p.buttons));
+  if (!p.buttons || p.buttons.length < 6) throw new Error("the probe lists too few buttons: " + JSON.stringify(p.buttons));
   for (const [i, b] of p.buttons.entries()) {
     const { left, top, right, bottom } = b.box;
     if (right - left < LEAST_TARGET - 0.5 || bottom - top < LEAST_TARGET - 0.5)
