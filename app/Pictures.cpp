@@ -57,7 +57,7 @@ void PaintTopping(Painter& p, const CakeStyle& style, Vec2 at, float s) {
 }
 
 // The same, made on first use and painted later (PaintLater): pictures no level shows in its first
-// frames (the end screen's, a burst's, a lit slot's, a panel's card, the tutorial's hand).
+// frames (the end screen's, a burst's, a lit slot's, a panel's card, the tutorial's hand and ring).
 template <std::shared_ptr<const Sprite> (*Paint)()>
 const std::shared_ptr<const Sprite>& Later(int width, int height, const char* name, float pixelsPerUnit = 100.f) {
     static const std::shared_ptr<const Sprite> picture = [&] {
@@ -322,7 +322,8 @@ std::shared_ptr<const Sprite> GearIcon() { return Once<PaintGearIcon>(); }
 std::shared_ptr<const Sprite> BulbIcon() { return Once<PaintBulbIcon>(); }
 std::shared_ptr<const Sprite> RowPanel() { return Once<PaintRowPanel>(); }
 std::shared_ptr<const Sprite> Badge() { return Once<PaintBadge>(); }
-std::shared_ptr<const Sprite> TutorialRing() { return Once<PaintTutorialRing>(); }
+// Shown by the tutorial after the opening draw and by a hint: never in a level's first frames.
+std::shared_ptr<const Sprite> TutorialRing() { return Later<PaintTutorialRing>(256, 256, "ring"); }
 std::shared_ptr<const Sprite> CaptionPanel() { return Once<PaintCaptionPanel>(); }
 std::shared_ptr<const Sprite> SolidSquare() { return Once<PaintSolidSquare>(); }
 std::shared_ptr<const Sprite> EndCard() { return Later<PaintEndCard>(225, 290, "rounded rect"); }

@@ -13,8 +13,8 @@ namespace Pictures {
 
 // Paints every shared picture that is not painted yet, but for those no level shows in its first
 // frames (the end screen's buttons and the unlock pictures, the burst's flash and glow, the lit
-// combo and plates slots, the panels' card, the tutorial's hand), which are made to be painted
-// later (PaintLater) and wait for their first use or for PaintDeferred / PaintNextDeferred.
+// combo and plates slots, the panels' card, the tutorial's hand and ring), which are made to be
+// painted later (PaintLater) and wait for their first use or for PaintDeferred / PaintNextDeferred.
 void PaintAll();
 
 // A picture of `width` x `height` painted by `paint` only when it is first read or asked for here:

@@ -18,8 +18,9 @@ void LocalAnalytics::BeginFrame() {
 }
 
 void LocalAnalytics::GameStarted(int level) {
-    const nlohmann::ordered_json event{{"event", "game_started"}, {"level", level}};
-    Write(event.dump());
+    // The line the JSON writer would give, written by hand: it comes with the first level's build,
+    // where the writer's first use cost the page's start-up milliseconds.
+    Write("{\"event\":\"game_started\",\"level\":" + std::to_string(level) + "}");
 }
 
 void LocalAnalytics::GameFinished(bool won, double score, int level) {
