@@ -5,6 +5,8 @@
 //
 // - WindowPlay*: the level in play, a tray played whenever the game takes one, for kPlayFrames
 //   frames: the median and the 99th-percentile frame, and the heap allocations per frame.
+// - WindowRestLargest*: the same level at rest, waiting for a tap: what still moves by itself (the
+//   HUD's pulses, the dock's idle motion) is all a frame shows.
 // - WindowBare*: the bare window's frames (clear, present), the yardstick of the ratios.
 // - WindowFirstFrame*: the first drawn frames of the largest level, at start-up and after a win
 //   of the level before it (through the end screen's button): the frame that builds it, the worst
@@ -12,7 +14,13 @@
 // The window keeps its last picture and draws again only what changed (see
 // platform/gl/FrameDamage.h); redrawn_share says how much of the 3D view a played frame drew again
 // on average, whole_frames how many frames drew all of it, and quiet_median_ms what a frame that
-// drew none of it again cost (the copy of the kept picture, the HUD, the present).
+// drew none of it again cost (the copy of the kept picture, the HUD, the present). Where the
+// window's back buffer keeps its pixels (on Mesa's X11 drivers, without vsync: see
+// platform/sdl/WindowPresent.h) a frame also copies, draws the HUD over and shows only the pixels
+// that changed, and a frame in which nothing on screen changed shows nothing (the screen keeps the
+// last frame): changed_share is the share of the window drawn again on average, unchanged_frames
+// how many frames showed nothing new. Such a frame is still a whole frame of the game (input,
+// update, the scene and the HUD gathered and compared), timed as any other.
 // Without an X display every figure is skipped with the reason.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -29,6 +37,7 @@
 #include "GameManager.h"
 #include "GameOverView.h"
 #include "app/SceneLighting.h"
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -105,8 +114,18 @@ struct GameWindow {
             SDL_Delay(kRetryMilliseconds);
         }
     }
+    // Installs the backend, and keeps the game in the foreground: under an X server without a
+    // window manager the input focus can leave a new window (for the root window) at any time,
+    // and the game would pause itself as a window in the background does, for good.
     std::function<void()> Installer() {
-        return [this] { backend.Reinstall(); };
+        return [this] {
+            backend.Reinstall();
+            const std::function<void()> draw = World::DrawPhase();
+            World::SetDrawPhase([draw] {
+                if (draw) draw();
+                Application::SetPaused(PauseReason::Background, false);
+            });
+        };
     }
 };
 
@@ -127,7 +146,7 @@ void PlayFrame(const GameSession& session, int& plays) {
 // A key of SamplesBySize: the size and the way edges are smoothed.
 int SizeKey(int width, bool smoothEdges) { return width * 2 + (smoothEdges ? 1 : 0); }
 
-void PlayLevel(benchmark::State& state, int level, int width, int height, bool smoothEdges) {
+void PlayLevel(benchmark::State& state, int level, int width, int height, bool smoothEdges, bool play = true) {
     if (!HaveDisplay(state)) return;
     if (level < 0) {
         state.SkipWithError("the shipped levels cannot be read");
@@ -139,7 +158,9 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
     int plays = 0;
     int samples = 0;
     double redrawn = 0.0;
+    double changed = 0.0;
     int wholeFrames = 0;
+    int unchangedFrames = 0;
     // The frames that drew no pixel of the 3D view again: what copying the kept picture, the HUD
     // and presenting cost.
     std::vector<double> quiet;
@@ -161,6 +182,10 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
         // shaders for each state) are filled.
         int warmUpPlays = 0;
         for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(session, warmUpPlays);
+        // At rest: the level waits for a tap, and what still moves on its own (the HUD's pulses,
+        // the dock's idle motion) is all there is to draw.
+        if (!play)
+            for (int i = 0; i < kWarmUpFrames; ++i) session.Step();
         frames.clear();
         // The drawing's own allocations: counted inside the draw phase (the render, the present).
         // CAKEDOCK_BENCH_TRACE_ALLOCATIONS=N prints the call stacks of the first N of them.
@@ -178,9 +203,16 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
         });
         const AllocationScope counted;
         for (int i = 0; i < kPlayFrames; ++i) {
-            frames.push_back(TimeMs([&] { PlayFrame(session, plays); }));
+            frames.push_back(TimeMs([&] {
+                if (play)
+                    PlayFrame(session, plays);
+                else
+                    session.Step();
+            }));
             const RenderStats& stats = window.backend.renderer()->LastStats();
             redrawn += static_cast<double>(stats.redrawnPixels) / (static_cast<double>(width) * height);
+            changed += static_cast<double>(stats.changedPixels) / (static_cast<double>(width) * height);
+            unchangedFrames += stats.changedPixels == 0 ? 1 : 0;
             wholeFrames += stats.wholeFrame ? 1 : 0;
             if (stats.redrawnPixels == 0) quiet.push_back(frames.back());
         }
@@ -197,12 +229,17 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
     state.counters["trays"] = Catalogue::TableTrays(level);
     state.counters["redrawn_share"] = redrawn / kPlayFrames;
     state.counters["whole_frames"] = wholeFrames;
+    state.counters["changed_share"] = changed / kPlayFrames;
+    state.counters["unchanged_frames"] = unchangedFrames;
     state.counters["quiet_frames"] = static_cast<double>(quiet.size());
     state.counters["quiet_median_ms"] = Of(quiet).median;
 }
 
 void WindowPlayLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
     PlayLevel(state, Catalogue::LargestLevel(), width, height, smoothEdges);
+}
+void WindowRestLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
+    PlayLevel(state, Catalogue::LargestLevel(), width, height, smoothEdges, false);
 }
 void WindowPlaySmallest(benchmark::State& state, int width, int height, bool smoothEdges) {
     PlayLevel(state, Catalogue::SmallestLevel(), width, height, smoothEdges);
@@ -362,6 +399,7 @@ void WindowFirstFrame(benchmark::State& state, bool afterWin) {
 // The game's windows smooth edges with the filter; the same with four samples per pixel beside it.
 BENCHMARK_CAPTURE(WindowPlayLargest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowBare, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowRestLargest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPlaySmallest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPlayLargest, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowBare, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);

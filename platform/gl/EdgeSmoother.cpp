@@ -177,3 +177,21 @@ void EdgeSmoother::CopyTo(unsigned target, int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
 }
+
+void EdgeSmoother::CopyTo(unsigned target, const RectSet& parts) {
+    for (int k = 0; k < parts.Count(); ++k) CopyTo(target, parts[k]);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+}
+
+void EdgeSmoother::CopyTo(unsigned target, const PixelRect& part) {
+    const PixelRect within = part.Clipped(width, height);
+    if (Ready() && !within.Empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resultFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(within.x0, within.y0, within.x1, within.y1, within.x0, within.y0, within.x1, within.y1,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+}

@@ -14,6 +14,7 @@
 // Owns its GL objects; use it with a current context.
 #include <string>
 
+#include "platform/gl/FrameDamage.h"
 #include "platform/gl/GlProgram.h"
 
 enum class GlDialect;
@@ -39,6 +40,11 @@ public:
     // Copies the kept result over every pixel of `target` (width x height, the prepared size) and
     // leaves `target` bound with its full viewport.
     void CopyTo(unsigned target, int width, int height);
+    // Copies only the pixels of `parts` (or of `part`; the prepared size's coordinates) into
+    // `target`, which holds the rest already, and leaves `target` bound with its full viewport.
+    // The scissor test, when on, clips the copy.
+    void CopyTo(unsigned target, const RectSet& parts);
+    void CopyTo(unsigned target, const PixelRect& part);
     // Counts the targets made: a new count means the kept pictures are new (and undefined).
     int Generation() const { return generation; }
 

@@ -12,6 +12,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Screen.h"
 #include "platform/gl/CanvasBatch.h"
+#include "platform/gl/CanvasDamage.h"
 #include "platform/gl/EdgeSmoother.h"
 #include "platform/gl/FrameDamage.h"
 #include "platform/gl/FrameScene.h"
@@ -152,6 +153,20 @@ struct Renderer::Impl {
         QuadBatch worldQuads;
         std::vector<PixelRect> worldQuadPixels;
     } kept;
+    // What the target that keeps its picture holds: the frame drawn into it last.
+    struct Shown {
+        bool valid = false;
+        unsigned framebuffer = 0;
+        int width = 0;
+        int height = 0;
+        int generation = -1;
+    } shown;
+    CanvasDamage canvasDamage;
+    RectSet canvasChanges;
+    // The pixels each range of the canvas batch covers.
+    std::vector<PixelRect> canvasRangePixels;
+    // The pixels of the target drawn again this frame.
+    RectSet screen;
     GlStream worldQuadStream;
     GlStream canvasStream;
     ShadowMap shadowMap;
@@ -223,14 +238,40 @@ struct Renderer::Impl {
         }
     }
 
-    void DrawQuads(const QuadBatch& batch, GlStream& stream, const Mat4& matrix) {
+    // The batch's triangles; when `only` is given, clipped to each of its rectangles in turn, with
+    // the ranges whose pixels (`rangePixels`, one per range) meet it, `beforeEach(rect)` first.
+    template <class BeforeEach>
+    void DrawQuads(const QuadBatch& batch, GlStream& stream, const Mat4& matrix, const RectSet* only,
+                   const std::vector<PixelRect>* rangePixels, BeforeEach&& beforeEach) {
         if (batch.Empty()) return;
         stream.Upload(batch.vertices.data(), batch.vertices.size() * sizeof(TexVertex));
         quad.Use();
         glUniformMatrix4fv(quadMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
         glUniform1i(quadTexture, 0);
         glActiveTexture(GL_TEXTURE0);
-        for (const QuadBatch::Range& range : batch.ranges) {
+        if (only != nullptr) {
+            glEnable(GL_SCISSOR_TEST);
+            for (int k = 0; k < only->Count(); ++k) {
+                const PixelRect& rect = (*only)[k];
+                glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+                beforeEach(rect);
+                DrawRanges(batch, &rect, rangePixels);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            DrawRanges(batch);
+        }
+    }
+    void DrawQuads(const QuadBatch& batch, GlStream& stream, const Mat4& matrix) {
+        DrawQuads(batch, stream, matrix, nullptr, nullptr, [](const PixelRect&) {});
+    }
+
+    void DrawRanges(const QuadBatch& batch, const PixelRect* within = nullptr,
+                    const std::vector<PixelRect>* rangePixels = nullptr) {
+        for (std::size_t i = 0; i < batch.ranges.size(); ++i) {
+            const QuadBatch::Range& range = batch.ranges[i];
+            if (within != nullptr && rangePixels != nullptr && i < rangePixels->size() && !(*rangePixels)[i].Meets(*within))
+                continue;
             glBindTexture(GL_TEXTURE_2D, textures.Get(range.texture));
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
             ++stats.drawCalls;
@@ -321,17 +362,24 @@ void Renderer::Release() {
     // The kept pictures went with their targets.
     r.kept = Impl::Kept{};
     r.damage.Forget();
+    r.shown = Impl::Shown{};
+    r.canvasDamage.Forget();
     r.ready = false;
 }
 
 void Renderer::ForgetFrame() {
     impl->kept.valid = false;
     impl->damage.Forget();
+    impl->shown.valid = false;
+    impl->canvasDamage.Forget();
 }
+
+const RectSet& Renderer::ScreenChanges() const { return impl->screen; }
 
 void Renderer::Render(unsigned framebuffer, int width, int height) {
     Impl& r = *impl;
     r.stats = RenderStats{};
+    r.screen.Clear();
     if (r.ready && r.programsPending) {
         std::string error;
         if (!r.FinishPrograms(error)) {
@@ -631,6 +679,32 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         }
     }
 
+    // The canvases, in screen pixels whatever size the target has.
+    BuildCanvasBatch(r.canvas, &r.text);
+    r.stats.canvasRanges = static_cast<int>(r.canvas.ranges.size());
+    const Mat4 canvasMatrix = glm::ortho(0.f, static_cast<float>(Screen::Width()), 0.f, static_cast<float>(Screen::Height()),
+                                         -100000.f, 100000.f);
+
+    // A target that still holds the last frame is drawn again only where the smoothed 3D picture
+    // or the canvases changed; any other is drawn whole.
+    const bool keepsTarget = targetKeepsPicture && keeping;
+    const bool onShown = keepsTarget && r.shown.valid && r.shown.framebuffer == framebuffer && r.shown.width == width &&
+                         r.shown.height == height && r.shown.generation == r.smoother.Generation();
+    r.canvasChanges.Clear();
+    if (keepsTarget)
+        r.canvasDamage.Compare(r.canvas, canvasMatrix, width, height, r.canvasChanges);
+    else
+        r.canvasDamage.Forget();
+    RectSet& screen = r.screen;
+    screen.Clear();
+    if (onShown) {
+        for (int k = 0; k < r.redraw.Count(); ++k) screen.Add(r.redraw[k].Grown(kSmoothReach).Clipped(width, height));
+        for (int k = 0; k < r.canvasChanges.Count(); ++k) screen.Add(r.canvasChanges[k]);
+    } else {
+        screen.Add(whole);
+    }
+    r.stats.changedPixels = screen.Area();
+
     if (smoothing) {
         // The filter reads a few pixels around each one: what changed reaches that far.
         for (int k = 0; k < (keeping ? r.redraw.Count() : 1); ++k) {
@@ -639,25 +713,50 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             r.smoother.Smooth(smooth.x0, smooth.y0, smooth.x1 - smooth.x0, smooth.y1 - smooth.y0);
             ++r.stats.drawCalls;
         }
-        r.smoother.CopyTo(framebuffer, width, height);
+        // A target that holds the last frame gets each changed rectangle copied just before the
+        // canvases are drawn over it (below): rectangles may overlap, and a canvas drawn twice
+        // over one copy would be blended twice.
+        if (!onShown) r.smoother.CopyTo(framebuffer, width, height);
         r.stats.edgesSmoothed = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
 
-    BuildCanvasBatch(r.canvas, &r.text);
-    r.stats.canvasRanges = static_cast<int>(r.canvas.ranges.size());
-    if (!r.canvas.Empty()) {
+    if (onShown && r.canvas.Empty()) {
+        r.smoother.CopyTo(framebuffer, screen);
+    } else if (onShown) {
+        r.canvasRangePixels.clear();
+        for (const QuadBatch::Range& range : r.canvas.ranges) {
+            const std::size_t end = std::min<std::size_t>(r.canvas.vertices.size(), std::size_t{range.first} + range.count);
+            Vec3 lo{0.f};
+            Vec3 hi{0.f};
+            for (std::size_t i = range.first; i < end; ++i) {
+                const Vec3& p = r.canvas.vertices[i].position;
+                lo = i == range.first ? p : glm::min(lo, p);
+                hi = i == range.first ? p : glm::max(hi, p);
+            }
+            r.canvasRangePixels.push_back(end > range.first ? ProjectBox(Bounds::FromMinMax(lo, hi), canvasMatrix, width, height)
+                                                            : PixelRect{});
+        }
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        // Canvas space is screen pixels, whatever size the target has.
-        const float w = static_cast<float>(Screen::Width());
-        const float h = static_cast<float>(Screen::Height());
-        const Mat4 screen = glm::ortho(0.f, w, 0.f, h, -100000.f, 100000.f);
-        r.DrawQuads(r.canvas, r.canvasStream, screen);
+        r.DrawQuads(r.canvas, r.canvasStream, canvasMatrix, &screen, &r.canvasRangePixels,
+                    [&](const PixelRect& rect) { r.smoother.CopyTo(framebuffer, rect); });
+        // Pictures that no changed rectangle needed stay in the cache all the same.
+        for (const QuadBatch::Range& range : r.canvas.ranges) r.textures.Get(range.texture);
+    } else if (!r.canvas.Empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        r.DrawQuads(r.canvas, r.canvasStream, canvasMatrix);
     }
+    if (keepsTarget)
+        r.shown = {true, framebuffer, width, height, r.smoother.Generation()};
+    else
+        r.shown.valid = false;
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -7,7 +7,10 @@
 // instanced draw per mesh, so the number of draw calls depends on how many different pictures are
 // shown, not on how many cakes there are. While edges are smoothed, the 3D view's picture (and the
 // shadow map) is kept from frame to frame and a frame draws again only the rectangles where
-// something changed (see FrameDamage.h); the canvases are drawn over it in full every frame.
+// something changed (see FrameDamage.h). The canvases are drawn over it in full every frame,
+// unless the target keeps its pixels from the frame before (targetKeepsPicture): then the kept
+// 3D picture is copied and the canvases drawn again only where the 3D view or the canvases changed
+// (see CanvasDamage.h), and ScreenChanges() says where that was, for the window to show only that.
 //
 // The backend owns the Renderer; the Renderer owns its programs, buffers, textures, shadow map and
 // font cache. It reads the scene and never changes it. Every call needs the GL context it was
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/gl/FrameDamage.h"
 
 enum class GlDialect;
 class TextRaster;
@@ -39,6 +43,9 @@ struct RenderStats {
     long shadowTexels = 0;
     // The whole 3D view was drawn (a first frame, a new view or light, a refitted shadow map).
     bool wholeFrame = false;
+    // Pixels of the target drawn again: all of them, unless it kept its picture (then 0 for a
+    // frame in which nothing on screen changed).
+    long changedPixels = 0;
 };
 
 // The light of the 3D pass. Directions are unit vectors in world space.
@@ -96,6 +103,14 @@ public:
     // While edges are smoothed, the 3D picture is kept from frame to frame and only the pixels
     // where something changed are drawn again; this makes the next frame draw every pixel.
     void ForgetFrame();
+    // The target of the next Render holds what the last Render drew into it (the same frame
+    // buffer, untouched since): a window whose back buffer is kept, shown by copying it to the
+    // screen rather than by swapping. Render then draws into it only where the picture changed.
+    // Only with smoothed edges (the kept 3D picture is the smoother's); otherwise ignored.
+    bool targetKeepsPicture = false;
+    // The pixels the last Render drew again in its target (the whole target unless it kept its
+    // picture; none when nothing changed), bottom left origin: what a window must show anew.
+    const RectSet& ScreenChanges() const;
 
     int LastDrawCalls() const;
     const RenderStats& LastStats() const;

@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/WindowPresent.h"
 
 #if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
 #include <dlfcn.h>
@@ -103,6 +104,7 @@ struct SdlBackend::Impl {
     bool vsync = false;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<OffscreenTarget> target;
+    WindowPresent present;
     SdlInput input;
     std::shared_ptr<SdlAudioDevice> audio;
     std::shared_ptr<HeadlessAudioDevice> silent;
@@ -275,6 +277,7 @@ void SdlBackend::Impl::PumpEvents() {
         const SdlInput::Outcome outcome = input.Handle(event);
         if (outcome.quit) quit = true;
         if (outcome.resized) resized = true;
+        if (outcome.exposed) present.ScreenLost();
         if (outcome.controllerAdded && haptics) haptics->Rescan();
         if (outcome.controllerRemoved && haptics) {
             haptics->DropDetached();
@@ -298,16 +301,19 @@ void SdlBackend::Impl::DrawToWindow() {
     if (window == nullptr || !renderer) return;
     SDL_GL_MakeCurrent(window, context);
     renderer->smoothEdges = options.smoothEdges && renderer->PrepareEdgeSmoothing(drawableW, drawableH);
+    renderer->targetKeepsPicture = present.KeepsPicture();
     renderer->Render(0, drawableW, drawableH);
+    renderer->targetKeepsPicture = false;
     renderer->smoothEdges = false;
     lastDrawCalls = renderer->LastDrawCalls();
-    SDL_GL_SwapWindow(window);
+    present.Show(renderer->ScreenChanges(), drawableW, drawableH);
 }
 
 void SdlBackend::Impl::Close() {
     if (window != nullptr && context != nullptr) SDL_GL_MakeCurrent(window, context);
     target.reset();
     renderer.reset();
+    present.Forget();
     if (audio && AudioDevice::Current() == audio.get()) AudioDevice::Install(nullptr);
     if (silent && AudioDevice::Current() == silent.get()) AudioDevice::Install(nullptr);
     if (audio) audio->Close();
@@ -367,6 +373,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
         SDL_GL_SetSwapInterval(0);
     }
     b.vsync = !options.offscreen && SDL_GL_GetSwapInterval() != 0;
+    if (!options.offscreen) b.present.Choose(b.window, b.vsync);
 
     b.renderer = std::make_unique<Renderer>();
     std::string why;

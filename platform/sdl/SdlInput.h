@@ -19,6 +19,8 @@ public:
     struct Outcome {
         bool quit = false;
         bool resized = false;
+        // The window's pixels on screen were lost and must be shown again.
+        bool exposed = false;
         bool controllerAdded = false;
         bool controllerRemoved = false;
     };

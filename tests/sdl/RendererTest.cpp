@@ -7,6 +7,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/SpriteShapes.h"
+#include "platform/Text.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/Shaders.h"
 #include "sdl/SdlFixture.h"
@@ -332,6 +333,79 @@ TEST_F(RendererTest, OnlyWhatChangedIsDrawnAgain) {
     Render();
     EXPECT_TRUE(backend->renderer()->LastStats().wholeFrame);
     EXPECT_EQ(backend->renderer()->LastStats().redrawnPixels, static_cast<long>(kWidth) * kHeight);
+}
+
+// A target that keeps its picture (a window shown by copying its back buffer) is drawn again only
+// where the 3D view or the canvas changed. Frames of a box sliding under a translucent panel, a
+// counter that counts, an image that moves, one that comes and goes and two that trade places,
+// drawn that way one after the other, hold the pixels that drawing each moment whole gives; a
+// frame in which nothing changed draws nothing, and a counter's change draws little.
+TEST_F(RendererTest, AKeptTargetDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
+    MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
+    MeshRenderer* wall = MakeBox({0.f, 0.f, 2.f}, {30.f, 30.f, 0.2f}, {0.8f, 0.8f, 0.8f, 1.f});
+    wall->castShadows = false;
+    MeshRenderer* sliding = MakeBox({-2.f, 1.f, 0.f}, Vec3(1.f), {0.85f, 0.15f, 0.2f, 1.f});
+    GameObject* canvasObject = GameObject::CreateUI("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    const auto image = [&](const char* name, Vec2 at, Vec2 size, Color color) {
+        GameObject* o = GameObject::CreateUI(name, &canvasObject->transform());
+        o->rectTransform()->sizeDelta = size;
+        o->transform().localPosition = {at.x, at.y, 0.f};
+        o->AddComponent<Image>()->color = color;
+        return o;
+    };
+    image("Panel", {-40.f, 60.f}, {150.f, 120.f}, {0.1f, 0.1f, 0.4f, 0.5f});
+    GameObject* counterObject = GameObject::CreateUI("Counter", &canvasObject->transform());
+    counterObject->rectTransform()->sizeDelta = {120.f, 50.f};
+    counterObject->transform().localPosition = {60.f, -180.f, 0.f};
+    auto* counter = counterObject->AddComponent<Text>();
+    counter->fontSize = 36;
+    GameObject* mover = image("Mover", {0.f, 0.f}, {40.f, 40.f}, {0.2f, 0.7f, 0.3f, 0.8f});
+    GameObject* blinker = image("Blinker", {-90.f, -120.f}, {30.f, 30.f}, {1.f, 1.f, 1.f, 0.6f});
+    GameObject* under = image("Under", {80.f, 150.f}, {60.f, 60.f}, {0.9f, 0.6f, 0.1f, 0.7f});
+    GameObject* over = image("Over", {100.f, 170.f}, {60.f, 60.f}, {0.2f, 0.3f, 0.9f, 0.7f});
+    // Each moment, from its number alone, so it can be drawn twice. Moments 3 and 4 are alike.
+    const auto moment = [&](int i) {
+        const int step = i == 4 ? 3 : i;
+        sliding->transform().localPosition = {-2.f + 0.35f * static_cast<float>(step), 1.f, 0.f};
+        counter->text = std::to_string(7 + step / 2);
+        mover->transform().localPosition = {-60.f + 12.f * static_cast<float>(step), -40.f, 0.f};
+        blinker->SetActive(step % 2 == 0);
+        over->transform().SetSiblingIndex(step >= 5 ? under->transform().GetSiblingIndex() : 100);
+    };
+    constexpr std::size_t kMoments = 7;
+    Renderer& renderer = *backend->renderer();
+    std::vector<SdlPixels> kept;
+    std::vector<long> changed;
+    renderer.ForgetFrame();
+    renderer.targetKeepsPicture = true;
+    for (std::size_t i = 0; i < kMoments; ++i) {
+        moment(static_cast<int>(i));
+        kept.push_back(Render());
+        changed.push_back(renderer.LastStats().changedPixels);
+        long area = 0;
+        for (int k = 0; k < renderer.ScreenChanges().Count(); ++k) area += renderer.ScreenChanges()[k].Area();
+        EXPECT_EQ(area, changed.back());
+    }
+    renderer.targetKeepsPicture = false;
+    const long all = static_cast<long>(kWidth) * kHeight;
+    EXPECT_EQ(changed[0], all);
+    EXPECT_EQ(changed[4], 0) << "nothing changed, yet pixels were drawn again";
+    for (std::size_t i = 1; i < kMoments; ++i) {
+        if (i == 4) continue;
+        EXPECT_GT(changed[i], 0) << "moment " << i;
+    }
+    EXPECT_LT(changed[2], all / 4);
+    for (std::size_t i = 0; i < kMoments; ++i) {
+        SCOPED_TRACE("moment " + std::to_string(i));
+        moment(static_cast<int>(i));
+        renderer.ForgetFrame();
+        const SdlPixels whole = Render();
+        ASSERT_EQ(whole.rgba.size(), kept[i].rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t c = 0; c < whole.rgba.size(); ++c) differing += whole.rgba[c] != kept[i].rgba[c] ? 1u : 0u;
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 // Without a camera there is no 3D view, but the canvas still draws (a loading screen, say).

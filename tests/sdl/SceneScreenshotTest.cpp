@@ -179,12 +179,19 @@ namespace {
 // The window keeps its last picture and draws again only what changed: after a tray of the
 // largest level was played (its flight high over the table, its landing in the dock, the lids and
 // shadows it uncovers), drawn that way every third frame, the picture at rest is the one a frame
-// drawn whole gives.
-TEST_F(SceneScreenshotTest, APlayDrawnWhereItChangedEndsAsAWholeFrame) {
+// drawn whole gives. `keptTarget`: the target keeps its pixels too (a window shown by copying its
+// back buffer), so only the changed rectangles of the 3D view and of the HUD are drawn into it.
+class KeptPictureTest : public SdlSceneTest {
+protected:
+    void PlayDrawnWhereItChangedEndsAsAWholeFrame(bool keptTarget);
+};
+
+void KeptPictureTest::PlayDrawnWhereItChangedEndsAsAWholeFrame(bool keptTarget) {
     BuildGame(44);
     ASSERT_TRUE(RunUntilPlaying());
     ASSERT_TRUE(Settle());
     Renderer& renderer = *backend->renderer();
+    renderer.targetKeepsPicture = keptTarget;
     backend->RenderToPixels();
     int frame = 0;
     const auto everyThirdFrame = [&] {
@@ -201,8 +208,9 @@ TEST_F(SceneScreenshotTest, APlayDrawnWhereItChangedEndsAsAWholeFrame) {
         played = Tray(id) == nullptr;
         if (played) break;
     }
-    ASSERT_TRUE(played) << "no tray of the level could be played";
     const SdlPixels kept = backend->RenderToPixels();
+    renderer.targetKeepsPicture = false;
+    ASSERT_TRUE(played) << "no tray of the level could be played";
     renderer.ForgetFrame();
     const SdlPixels whole = backend->RenderToPixels();
     ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
@@ -214,6 +222,12 @@ TEST_F(SceneScreenshotTest, APlayDrawnWhereItChangedEndsAsAWholeFrame) {
         largest = std::max(largest, d);
     }
     EXPECT_EQ(differing, 0u) << "largest difference " << largest;
+}
+
+TEST_F(KeptPictureTest, APlayDrawnWhereItChangedEndsAsAWholeFrame) { PlayDrawnWhereItChangedEndsAsAWholeFrame(false); }
+
+TEST_F(KeptPictureTest, APlayDrawnWhereItChangedIntoAKeptTargetEndsAsAWholeFrame) {
+    PlayDrawnWhereItChangedEndsAsAWholeFrame(true);
 }
 
 }  // namespace

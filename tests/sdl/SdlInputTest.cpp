@@ -113,6 +113,28 @@ TEST_F(SdlInputTest, ClosingTheWindowOrReleasingEscapeAsksToQuit) {
     const SdlInput::Outcome outcome = input.Handle(resize);
     EXPECT_TRUE(outcome.resized);
     EXPECT_FALSE(outcome.quit);
+    EXPECT_FALSE(outcome.exposed);
+}
+
+// A window whose pixels on screen were lost (uncovered, shown or restored) must be shown again
+// whole, though nothing in the game changed; a move of the focus loses nothing.
+TEST_F(SdlInputTest, AnUncoveredWindowAsksToBeShownAgain) {
+    const struct {
+        Uint8 event;
+        bool exposed;
+    } cases[] = {
+        {SDL_WINDOWEVENT_EXPOSED, true},
+        {SDL_WINDOWEVENT_SHOWN, true},
+        {SDL_WINDOWEVENT_RESTORED, true},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_WINDOWEVENT_MOVED, false},
+    };
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.event;
+        EXPECT_EQ(input.Handle(e).exposed, c.exposed) << "window event " << static_cast<int>(c.event);
+    }
 }
 
 TEST_F(SdlInputTest, AWindowInTheBackgroundPausesTheGameUntilItIsBack) {
