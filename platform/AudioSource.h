@@ -22,6 +22,7 @@ public:
     float pitch = 1.f;
     float volume = 1.f;
 
+    AudioSource() { SetLeavesAListOnDestroy(); }
     ~AudioSource() override;
     void OnDisable() override;
 

@@ -13,7 +13,10 @@ std::vector<BoxCollider*>& Colliders() {
 }
 }  // namespace
 
-BoxCollider::BoxCollider() { Colliders().push_back(this); }
+BoxCollider::BoxCollider() {
+    SetLeavesAListOnDestroy();
+    Colliders().push_back(this);
+}
 BoxCollider::~BoxCollider() { std::erase(Colliders(), this); }
 
 const std::vector<BoxCollider*>& BoxCollider::All() { return Colliders(); }

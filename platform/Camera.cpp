@@ -22,7 +22,10 @@ Frame FrameOf(const Camera& c) { return {c.transform().position(), glm::normaliz
 float HalfWidth(const Camera& c) { return c.orthographicSize * c.aspect(); }
 }  // namespace
 
-Camera::Camera() { Cameras().push_back(this); }
+Camera::Camera() {
+    SetLeavesAListOnDestroy();
+    Cameras().push_back(this);
+}
 Camera::~Camera() { std::erase(Cameras(), this); }
 
 Camera* Camera::Main() {

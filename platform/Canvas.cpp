@@ -13,7 +13,10 @@ std::vector<Canvas*>& Canvases() {
 }
 }  // namespace
 
-Canvas::Canvas() { Canvases().push_back(this); }
+Canvas::Canvas() {
+    SetLeavesAListOnDestroy();
+    Canvases().push_back(this);
+}
 Canvas::~Canvas() { std::erase(Canvases(), this); }
 
 void Canvas::Awake() { Refresh(); }

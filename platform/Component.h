@@ -19,14 +19,20 @@ public:
 
 protected:
     Component() = default;
+    // For a kind whose destructor takes it out of a list that others search (colliders, cameras,
+    // canvases, sound sources): such a component is unmade the moment it is destroyed, while the
+    // others' memory waits for a later frame (see World::Bury).
+    void SetLeavesAListOnDestroy() { leavesAListOnDestroy = true; }
 
 private:
     friend class GameObject;
     friend class Behaviour;
     friend void DestroyImmediate(GameObject*);
+    friend void DestroyTree(GameObject*, bool);
     GameObject* owner = nullptr;
     // Set by Behaviour's constructor: the scene graph's walks tell behaviours apart without a cast.
     bool isBehaviour = false;
+    bool leavesAListOnDestroy = false;
 };
 
 class Behaviour : public Component {
@@ -59,6 +65,7 @@ private:
     friend class GameObject;
     friend class World;
     friend void DestroyImmediate(GameObject*);
+    friend void DestroyTree(GameObject*, bool);
     bool enabledSelf = true;
     bool started = false;
     bool updatesWhilePaused = false;

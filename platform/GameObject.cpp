@@ -31,7 +31,10 @@ GameObject* GameObject::CreateUI(std::string objectName, Transform* parent) {
     return CreateWith(std::move(objectName), parent, std::make_unique<RectTransform>());
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Components last to first, the Transform last, as DestroyImmediate unmakes them.
+    while (!components.empty()) components.pop_back();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transformComponent; t; t = t->parent())
@@ -127,12 +130,14 @@ void Destroy(GameObject* object) {
     World::MarkForDestroy(object);
 }
 
-void DestroyImmediate(GameObject* object) {
+void DestroyImmediate(GameObject* object) { DestroyTree(object, false); }
+
+void DestroyTree(GameObject* object, bool bury) {
     if (!object) return;
     Ref<GameObject> self(object);
     // Children first, last to first.
     while (object->transformComponent->childCount() > 0) {
-        DestroyImmediate(&object->transformComponent->GetChild(object->transformComponent->childCount() - 1)->gameObject());
+        DestroyTree(&object->transformComponent->GetChild(object->transformComponent->childCount() - 1)->gameObject(), bury);
     }
     if (!self) return;  // a callback of a child destroyed this object already
     for (std::size_t i = 0; i < object->components.size(); ++i) {
@@ -153,6 +158,21 @@ void DestroyImmediate(GameObject* object) {
     const bool root = object->transformComponent->parent() == nullptr;
     object->transformComponent->Detach();
     if (root) World::RemoveRoot(object->transformComponent);
+    if (bury) {
+        // Dead now for everything that asks (Refs, tweens, routines, the live count); unmade in a
+        // later frame, but for the components that others find through lists of their own.
+        for (std::size_t i = object->components.size(); i-- > 1;) {
+            Component* c = object->components[i].get();
+            if (c->leavesAListOnDestroy)
+                object->components.erase(object->components.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                c->Retire();
+        }
+        object->transformComponent->Retire();
+        object->Retire();
+        World::Bury(object);
+        return;
+    }
     // Components die before the object, the Transform last.
     while (object->components.size() > 1) object->components.pop_back();
     World::Release(object);

@@ -54,6 +54,7 @@ private:
     friend class Transform;
     friend void Destroy(GameObject*);
     friend void DestroyImmediate(GameObject*);
+    friend void DestroyTree(GameObject*, bool);
     GameObject() = default;
     static GameObject* CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> t);
     void AttachComponent(std::unique_ptr<Component> c);
@@ -81,6 +82,9 @@ private:
 void Destroy(GameObject* object);
 // Kills the object and its subtree now.
 void DestroyImmediate(GameObject* object);
+// The same; with `bury`, the World keeps the dead objects' memory and unmakes it over later frames
+// (the end-of-frame destruction of what Destroy marked).
+void DestroyTree(GameObject* object, bool bury);
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {

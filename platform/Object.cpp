@@ -26,6 +26,9 @@ Object::Object() {
     } else {
         registrySlot = static_cast<std::uint32_t>(r.generations.size());
         r.generations.push_back(0);
+        // Room for every slot to be free at once, so that a frame in which a whole table dies
+        // does not grow the list slot by slot.
+        if (r.freeSlots.capacity() < r.generations.capacity()) r.freeSlots.reserve(r.generations.capacity());
         registryGenerations = r.generations.data();
         registrySlots = r.generations.size();
     }
@@ -34,10 +37,17 @@ Object::Object() {
 }
 
 Object::~Object() {
+    if (IsRetired()) return;
+    Retire();
+}
+
+void Object::Retire() {
+    if (IsRetired()) return;
     Registry& r = TheRegistry();
     ++r.generations[registrySlot];  // even: dead; every Ref to this generation now tests false
     r.freeSlots.push_back(registrySlot);
     --r.live;
+    registrySlot = kRetiredSlot;
 }
 
 std::size_t Object::LiveCount() { return TheRegistry().live; }

@@ -33,10 +33,17 @@ public:
     // Number of live objects (scene objects and components), for leak checks.
     static std::size_t LiveCount();
 
+    // Ends the object's life in the registry now (every Ref to it tests false, it leaves the live
+    // count, its slot is free again) while its memory stays until it is deleted, which then leaves
+    // the registry alone: the World unmakes what a frame destroyed over the next frames.
+    void Retire();
+    bool IsRetired() const { return registrySlot == kRetiredSlot; }
+
 protected:
     Object();
 
 private:
+    static constexpr std::uint32_t kRetiredSlot = 0xFFFFFFFFu;
     // Where the registry keeps its generations (odd = alive), republished whenever it grows; plain
     // constant-initialised statics, so a check is two loads and no guard, even before any object exists.
     static inline const std::uint32_t* registryGenerations = nullptr;

@@ -65,6 +65,7 @@ public:
 private:
     friend class GameObject;
     friend void DestroyImmediate(GameObject*);
+    friend void DestroyTree(GameObject*, bool);
     void Detach();
     // Last child of `newParent`, for a transform that has no parent and is not listed as a root.
     void AttachTo(Transform& newParent);

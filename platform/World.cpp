@@ -29,6 +29,9 @@ struct WorldState {
     std::vector<Ref<GameObject>> marked;
     // The marks being destroyed now: the two lists trade places, so both keep their room.
     std::vector<Ref<GameObject>> destroying;
+    // Objects destroyed at the end of a frame, to be deleted, oldest first, from `buriedFirst` on.
+    std::vector<std::unique_ptr<GameObject>> buried;
+    std::size_t buriedFirst = 0;
     std::function<void()> inputPhase;
     std::function<void()> drawPhase;
     int iterating = 0;
@@ -47,13 +50,28 @@ constexpr std::uint8_t kUpdatable = kEnabled | kStarted;
 // The slot of a behaviour the passes never call.
 constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 
+// Deletes up to `count` of the objects buried in earlier frames, oldest first.
+void DeleteBuried(std::size_t count) {
+    WorldState& w = W();
+    const std::size_t end = std::min(w.buried.size(), w.buriedFirst + count);
+    for (; w.buriedFirst < end; ++w.buriedFirst) w.buried[w.buriedFirst].reset();
+    if (w.buriedFirst == w.buried.size()) {
+        w.buried.clear();
+        w.buriedFirst = 0;
+    }
+}
+
+// Objects unmade a frame: a thousand-object table takes four or five frames.
+constexpr std::size_t kDeletedPerFrame = 256;
+
 void DestroyMarked() {
+    DeleteBuried(kDeletedPerFrame);
     // Destroying may mark more (OnDestroy callbacks); loop until nothing is left.
     WorldState& w = W();
     while (!w.marked.empty()) {
         w.destroying.swap(w.marked);
         for (auto& ref : w.destroying)
-            if (GameObject* go = ref.Get()) DestroyImmediate(go);
+            if (GameObject* go = ref.Get()) DestroyTree(go, true);
         w.destroying.clear();
     }
 }
@@ -169,6 +187,7 @@ void World::Reset() {
     W().marked.clear();
     // Roots in reverse order; each takes its subtree.
     while (!W().roots.empty()) DestroyImmediate(&W().roots.back()->gameObject());
+    DeleteBuried(W().buried.size());
     W().behaviours.clear();
     W().runs.clear();
     W().deadBehaviours = 0;
@@ -193,8 +212,12 @@ bool World::HasPendingWork() {
 const std::vector<Transform*>& World::Roots() { return W().roots; }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {
-    object->worldIndex = W().objects.size();
-    W().objects.push_back(std::move(object));
+    WorldState& w = W();
+    object->worldIndex = w.objects.size();
+    w.objects.push_back(std::move(object));
+    // Room to bury every object at once, so that the frame in which a whole table dies does not
+    // grow the list as it goes.
+    if (w.buried.capacity() < w.objects.capacity()) w.buried.reserve(w.objects.capacity());
 }
 
 void World::Release(GameObject* object) {
@@ -207,6 +230,17 @@ void World::Release(GameObject* object) {
     }
     objects.pop_back();
     doomed.reset();
+}
+
+void World::Bury(GameObject* object) {
+    auto& objects = W().objects;
+    const std::size_t index = object->worldIndex;
+    W().buried.push_back(std::move(objects[index]));
+    if (index + 1 != objects.size()) {
+        objects[index] = std::move(objects.back());
+        objects[index]->worldIndex = index;
+    }
+    objects.pop_back();
 }
 
 void World::AddRoot(Transform* t) { W().roots.push_back(t); }

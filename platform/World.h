@@ -2,7 +2,8 @@
 // The World owns every GameObject and runs the frame, in this order: advance the clock; read
 // input; Start for new behaviours; Update on active behaviours; resume routines whose waits have
 // elapsed; resume tasks whose delays have elapsed or whose awaited tasks completed; run delayed
-// calls that are due; step tweens; destroy what was marked; draw. Work added during a phase by a
+// calls that are due; step tweens; destroy what was marked; draw. (What was destroyed is dead at
+// once; the memory of what was marked is given back over the next frames.) Work added during a phase by a
 // callback (a tween, a routine, a task) is picked up by that phase's later passes or the next
 // frame, never lost. Nothing runs on another thread.
 //
@@ -47,8 +48,13 @@ private:
     friend class Behaviour;
     friend void Destroy(GameObject*);
     friend void DestroyImmediate(GameObject*);
+    friend void DestroyTree(GameObject*, bool);
     static void Adopt(std::unique_ptr<GameObject> object);
     static void Release(GameObject* object);
+    // Takes a dead object (retired, detached, its behaviours told) out of the World now and keeps
+    // it to be deleted in a later frame, a few hundred a frame at most: a table of a thousand
+    // objects that goes at once would otherwise fill one frame with its destructors.
+    static void Bury(GameObject* object);
     static void AddRoot(Transform* t);
     static void RemoveRoot(Transform* t);
     static void RegisterBehaviour(Behaviour* b);
