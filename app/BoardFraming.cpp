@@ -154,7 +154,8 @@ float OverlapArea(const Rect& a, const std::vector<Rect>& obstacles) {
 Rect PlayArea(const ScreenSpace& space, const Rect& counter) {
     const Rect safe = BoardArea(space);
     float top = safe.max.y;
-    float bottom = std::max(safe.min.y, counter.max.y);
+    // A counter under a side bar stands beside the trays.
+    float bottom = InSideBar(space, counter) ? safe.min.y : std::max(safe.min.y, counter.max.y);
     const float middle = 0.5f * (safe.min.y + safe.max.y);
     for (const Rect& r : space.hud) {
         if (!Overlap(r, safe) || InSideBar(space, r)) continue;
@@ -205,10 +206,12 @@ Vec3 OnPlane(const CameraFit& camera, Vec2 screenSize, Vec2 screen, float planeZ
     return origin + forward * t;
 }
 
-CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& space) {
+namespace {
+
+// The counter in the lower half of `safe`.
+CounterLayout LayOutCounterIn(int numDocks, int deckTrays, const ScreenSpace& space, const Rect& safe) {
     const float c = space.canvasScale;
     const float m = kMargin * c;
-    const Rect safe = BoardArea(space);
     // The lower half of the safe area, where the counter stands under the trays.
     const Rect region{{safe.min.x + m, safe.min.y + m}, {safe.max.x - m, 0.5f * (safe.min.y + safe.max.y)}};
     std::vector<Rect> obstacles;
@@ -278,6 +281,26 @@ CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& spac
     best.deck = best.bounds.min - bestRow.bounds.min;
     for (float x : bestRow.dockX) best.docks.push_back(best.deck + Vec2(x, 0.f));
     return best;
+}
+
+}  // namespace
+
+CounterLayout LayOutCounter(int numDocks, int deckTrays, const ScreenSpace& space) {
+    const CounterLayout middle = LayOutCounterIn(numDocks, deckTrays, space, BoardArea(space));
+    if (!space.sideBars || !middle.clear) return middle;
+    // Under a side bar's buttons, where a thumb holds the phone, if the row stands there as large:
+    // the trays then keep the whole height between the bars. The left bar first.
+    for (const bool left : {true, false}) {
+        Rect bar = SafeArea(space);
+        if (left)
+            bar.max.x = std::min(bar.max.x, space.barLeft);
+        else
+            bar.min.x = std::max(bar.min.x, space.barRight);
+        if (bar.width() <= 1.f) continue;
+        const CounterLayout side = LayOutCounterIn(numDocks, deckTrays, space, bar);
+        if (side.clear && side.pixelsPerUnit >= middle.pixelsPerUnit * 0.999f && InSideBar(space, side.bounds)) return side;
+    }
+    return middle;
 }
 
 CounterPlaces PlaceCounter(const CounterLayout& layout, const CameraFit& camera, Vec2 screenSize) {
