@@ -27,6 +27,13 @@ std::string LevelFileName(std::size_t number) {
     return name;
 }
 
+// The number of a level file name (IsLevelFileName holds).
+std::size_t NumberOf(const std::string& levelFileName) {
+    std::size_t number = 0;
+    for (std::size_t i = 6; i < 9; ++i) number = number * 10 + static_cast<std::size_t>(levelFileName[i] - '0');
+    return number;
+}
+
 }  // namespace
 
 bool IsLevelFileName(const std::string& fileName) {
@@ -87,16 +94,19 @@ LevelFolderResult ReadLevelFolder(const fs::path& folder, LevelFolderReading rea
 
     // The catalogue index is the file's place in name order, and the stored progress counts by it:
     // a number left out would move every later level (and the player's progress) down by one.
+    // (Compared by number: the names are level file names, and writing each expected name costs a
+    // phone's start-up more than the folder's reading.)
     for (std::size_t i = 0; i < levelNames.size(); ++i)
-        if (levelNames[i] != LevelFileName(i))
+        if (NumberOf(levelNames[i]) != i)
             return Fail("the levels folder " + Quoted(folder) + " is missing " + LevelFileName(i) +
                         " (the next there is " + levelNames[i] +
                         "); level files are numbered from level_000.json without a gap");
 
     LevelFolderResult result;
+    const std::string inFolder = (folder / "").string();
     for (const auto& name : levelNames) {
         if (namesOnly) {
-            result.files.push_back({name, "", nullptr, 0, (folder / name).string()});
+            result.files.push_back({name, "", nullptr, 0, inFolder + name});
             continue;
         }
         FileText file = ReadRegularFile(folder / name, MAX_LEVEL_FILE_BYTES);
