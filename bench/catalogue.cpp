@@ -22,7 +22,8 @@
 
 namespace {
 
-// Every level text through the game's checks and into a record, as the app does at start-up.
+// Every level text through the game's checks and into a record, as the desktop app does at
+// start-up (the page reads only the level it shows, and the others later).
 void CatalogueCheckAndRead(benchmark::State& state) {
     const std::vector<LevelFileText>& files = Catalogue::Files();
     if (files.empty()) {
@@ -31,10 +32,11 @@ void CatalogueCheckAndRead(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const LevelFileText& file : files) {
+            // One reading, as the app's: the check keeps the record it read.
+            LevelData level;
             std::vector<std::string> problems =
-                CheckLevelText(file.fileName, file.text, TrayTemplate::kSlotCount, Palette::Count());
+                CheckLevelText(file.fileName, file.text, TrayTemplate::kSlotCount, Palette::Count(), level);
             benchmark::DoNotOptimize(problems);
-            LevelData level = ReadLevelJson(file.text);
             benchmark::DoNotOptimize(level);
         }
     }
@@ -53,10 +55,11 @@ void CatalogueFromDisk(benchmark::State& state) {
             return;
         }
         for (const LevelFileText& file : read.files) {
+            // One reading, as the app's: the check keeps the record it read.
+            LevelData level;
             std::vector<std::string> problems =
-                CheckLevelText(file.fileName, file.text, TrayTemplate::kSlotCount, Palette::Count());
+                CheckLevelText(file.fileName, file.text, TrayTemplate::kSlotCount, Palette::Count(), level);
             benchmark::DoNotOptimize(problems);
-            LevelData level = ReadLevelJson(file.text);
             benchmark::DoNotOptimize(level);
         }
     }
