@@ -159,6 +159,114 @@ bool RectSet::Meets(const PixelRect& rect) const {
     return false;
 }
 
+namespace {
+
+// Where cell (row, column) of a grid `columns` wide lies in its list (both are at least 0).
+std::size_t Index(int row, int column, int columns) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+}
+
+}  // namespace
+
+void DamageMask::Reset(int w, int h) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    columns = (width + kCell - 1) / kCell;
+    rows = (height + kCell - 1) / kCell;
+    cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    rects.clear();
+    summed.clear();
+    around = {};
+}
+
+void DamageMask::Add(const PixelRect& rect) {
+    const PixelRect r = rect.Clipped(width, height);
+    if (r.Empty()) return;
+    const int c0 = r.x0 / kCell;
+    const int c1 = (r.x1 - 1) / kCell;
+    const int r0 = r.y0 / kCell;
+    const int r1 = (r.y1 - 1) / kCell;
+    for (int row = r0; row <= r1; ++row)
+        std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(Index(row, c0, columns)), c1 - c0 + 1, std::uint8_t{1});
+}
+
+void DamageMask::GrowInto(DamageMask& out) const {
+    out.Reset(width, height);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            if (cells[Index(row, column, columns)] == 0) continue;
+            for (int y = std::max(row - 1, 0); y <= std::min(row + 1, rows - 1); ++y)
+                for (int x = std::max(column - 1, 0); x <= std::min(column + 1, columns - 1); ++x)
+                    out.cells[Index(y, x, columns)] = 1;
+        }
+    out.Finish();
+}
+
+void DamageMask::Finish() {
+    rects.clear();
+    around = {};
+    // Each row's runs of marked cells; a run the row above had too grows that rectangle upwards.
+    open.clear();
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* line = cells.data() + Index(row, 0, columns);
+        const int y0 = row * kCell;
+        const int y1 = std::min(y0 + kCell, height);
+        std::size_t o = 0;
+        const std::size_t openBefore = open.size();
+        for (int column = 0; column < columns;) {
+            if (line[column] == 0) {
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < columns && line[end] != 0) ++end;
+            const int x0 = column * kCell;
+            const int x1 = std::min(end * kCell, width);
+            // The open rectangles are in the order of their runs: skip those left of this run.
+            while (o < openBefore && rects[static_cast<std::size_t>(open[o])].x0 < x0) ++o;
+            if (o < openBefore && rects[static_cast<std::size_t>(open[o])].x0 == x0 &&
+                rects[static_cast<std::size_t>(open[o])].x1 == x1) {
+                rects[static_cast<std::size_t>(open[o])].y1 = y1;
+                open.push_back(open[o]);
+                ++o;
+            } else {
+                open.push_back(static_cast<int>(rects.size()));
+                rects.push_back({x0, y0, x1, y1});
+            }
+            column = end;
+        }
+        open.erase(open.begin(), open.begin() + static_cast<std::ptrdiff_t>(openBefore));
+    }
+    for (const PixelRect& r : rects) around.Add(r);
+    summed.assign(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(columns + 1), 0);
+    for (int row = 0; row < rows; ++row) {
+        int inRow = 0;
+        for (int column = 0; column < columns; ++column) {
+            inRow += cells[Index(row, column, columns)];
+            summed[Index(row + 1, column + 1, columns + 1)] =
+                summed[Index(row, column + 1, columns + 1)] + inRow;
+        }
+    }
+}
+
+long DamageMask::Area() const {
+    long area = 0;
+    for (const PixelRect& r : rects) area += r.Area();
+    return area;
+}
+
+bool DamageMask::Meets(const PixelRect& rect) const {
+    if (summed.empty()) return false;
+    const PixelRect r = rect.Clipped(width, height);
+    if (r.Empty()) return false;
+    const int c0 = r.x0 / kCell;
+    const int c1 = (r.x1 - 1) / kCell + 1;
+    const int r0 = r.y0 / kCell;
+    const int r1 = (r.y1 - 1) / kCell + 1;
+    const auto at = [&](int row, int column) { return summed[Index(row, column, columns + 1)]; };
+    return at(r1, c1) - at(r0, c1) - at(r1, c0) + at(r0, c0) > 0;
+}
+
 void FrameDamage::Gather(const MeshInstances& batch, int stream) {
     for (std::size_t i = 0; i < batch.instances.size(); ++i) {
         const InstanceSource& s = batch.sources[i];

@@ -73,6 +73,44 @@ private:
     int count = 0;
 };
 
+// The pixels to draw again, as a grid of cells of kCell x kCell pixels: a rectangle added marks
+// every cell it meets. Finish() turns the marked cells into disjoint rectangles (runs of a row,
+// joined with the same run of the rows above), so what is drawn again hugs what changed however
+// many far-apart things changed (a tray in flight, a burst, a shadow sweeping over a layer),
+// without a draw per rectangle: the renderer clears the rectangles and draws once, through a
+// depth that lets nothing in elsewhere. The lists are reused from frame to frame.
+class DamageMask {
+public:
+    static constexpr int kCell = 8;
+    // An empty mask over a width x height target.
+    void Reset(int width, int height);
+    void Add(const PixelRect& rect);
+    // The mask grown by one cell on every side, into `out` (finished).
+    void GrowInto(DamageMask& out) const;
+    // Builds the rectangles and what Meets reads; call it once all is added.
+    void Finish();
+    // After Finish: the disjoint rectangles over the marked cells (clipped to the target), their
+    // pixels, the rectangle around them, and whether a rectangle meets a marked cell.
+    const std::vector<PixelRect>& Rects() const { return rects; }
+    long Area() const;
+    PixelRect Around() const { return around; }
+    bool Meets(const PixelRect& rect) const;
+    bool Empty() const { return rects.empty(); }
+
+private:
+    int width = 0;
+    int height = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> cells;
+    // Marked cells in the rows below and columns left of each corner: (rows + 1) x (columns + 1).
+    std::vector<int> summed;
+    std::vector<PixelRect> rects;
+    // The rectangles still open at the row above, by their index in `rects`.
+    std::vector<int> open;
+    PixelRect around;
+};
+
 class FrameDamage {
 public:
     struct Changed {

@@ -123,9 +123,12 @@ struct Renderer::Impl {
     MeshInstances blendedDrawn;
     MeshInstances castersDrawn;
     FrameDamage damage;
-    // The rectangles of the kept 3D picture drawn again this frame, and the pixels each opaque
-    // (0) and blended (1) instance covers.
-    RectSet redraw;
+    // The cells of the kept 3D picture drawn again this frame (and, grown by the edge filter's
+    // reach, smoothed again), and the pixels each opaque (0) and blended (1) instance covers.
+    DamageMask redraw;
+    DamageMask smoothed;
+    // The same as a few rectangles, for what the window shows again.
+    RectSet redrawRects;
     std::vector<PixelRect> onScreen[2];
     // What rests this frame, as a shadow's receiver: its box, the shadow texels it covers, and how
     // far along the light it reaches.
@@ -403,7 +406,8 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         r.damage.Forget();
     }
     const PixelRect whole = PixelRect::Whole(width, height);
-    r.redraw.Clear();
+    r.redraw.Reset(width, height);
+    r.redrawRects.Clear();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -481,10 +485,13 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         // What to draw again: everything, or the pixels and shadow texels of what changed.
         const int mapSize = r.shadowMap.Size();
         PixelRect shadowRedraw = PixelRect::Whole(mapSize, mapSize);
-        RectSet& redraw = r.redraw;
-        redraw.Clear();
+        const auto redrawAlso = [&r](const PixelRect& rect) {
+            r.redraw.Add(rect);
+            r.redrawRects.Add(rect);
+        };
+        DamageMask& redraw = r.redraw;
         if (whole3d) {
-            redraw.Add(whole);
+            redrawAlso(whole);
         } else {
             shadowRedraw = {};
             // A changed caster's shadow changes only on what rests where the light sees both (what
@@ -506,7 +513,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             const int padTexels = 2 + static_cast<int>(std::ceil(kShadowLookupTexels));
             const float pad = r.shadowMap.TexelWorldSize() * kShadowLookupTexels;
             for (const FrameDamage::Changed& c : r.damage.changed()) {
-                redraw.Add(ProjectBox(c.box, viewProjection, width, height));
+                redrawAlso(ProjectBox(c.box, viewProjection, width, height));
                 if (!shadows || !c.casts) continue;
                 const PixelRect onMap = ProjectBox(c.box, lightViewProjection, mapSize, mapSize);
                 if (onMap.Empty()) continue;
@@ -521,7 +528,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
                     for (int p = 0; p < pieces; ++p) {
                         Bounds within;
                         if (Overlap(reach[p], Bounds{box.center, box.extents + Vec3(pad)}, within))
-                            redraw.Add(ProjectBox(within, viewProjection, width, height));
+                            redrawAlso(ProjectBox(within, viewProjection, width, height));
                     }
                 }
             }
@@ -535,17 +542,18 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             // exactly as in the frame before.
             const bool same = SameQuads(r.worldQuads, kept.worldQuads);
             if (!whole3d && !same) {
-                for (const PixelRect& rect : kept.worldQuadPixels) redraw.Add(rect);
+                for (const PixelRect& rect : kept.worldQuadPixels) redrawAlso(rect);
             }
             if (!same) {
                 kept.worldQuadPixels.clear();
                 QuadsOnScreen(r.worldQuads, viewProjection, width, height, kept.worldQuadPixels);
                 if (!whole3d)
-                    for (const PixelRect& rect : kept.worldQuadPixels) redraw.Add(rect);
+                    for (const PixelRect& rect : kept.worldQuadPixels) redrawAlso(rect);
                 kept.worldQuads.vertices.assign(r.worldQuads.vertices.begin(), r.worldQuads.vertices.end());
                 kept.worldQuads.ranges.assign(r.worldQuads.ranges.begin(), r.worldQuads.ranges.end());
             }
         }
+        redraw.Finish();
         r.stats.redrawnPixels = redraw.Area();
         r.stats.wholeFrame = whole3d;
 
@@ -582,88 +590,100 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         if (shadows) r.stats.shadows = true;
         const bool drawShadows = r.stats.shadows;
 
-        // Each rectangle drawn again: cleared, then the instances that reach it (a whole frame
-        // clears and draws all, the ones off screen left out).
-        for (int k = 0; k < redraw.Count(); ++k) {
-            const PixelRect rect = redraw[k];
+        // What is drawn again: cleared, then the instances that reach it, drawn once (a whole
+        // frame clears and draws all, the ones off screen left out). Around the cells drawn
+        // again, the depth is set nearer than anything, so what reaches past them leaves the
+        // kept pixels as they are (the depth there is never read again: a later frame clears
+        // what it draws).
+        {
             const MeshInstances* opaque = &r.meshes.opaque;
             const MeshInstances* blended = &r.meshes.blended;
-            if (keeping) {
-                if (k == 0) {
-                    // Where each instance lies on screen, once for all the rectangles.
-                    for (int stream = 0; stream < 2; ++stream) {
-                        const MeshInstances& batch = stream == 0 ? r.meshes.opaque : r.meshes.blended;
-                        std::vector<PixelRect>& onScreen = r.onScreen[stream];
-                        onScreen.clear();
-                        for (const InstanceSource& source : batch.sources)
-                            onScreen.push_back(ProjectBox(source.box, viewProjection, width, height));
-                    }
+            if (keeping && !redraw.Empty()) {
+                // Where each instance lies on screen.
+                for (int stream = 0; stream < 2; ++stream) {
+                    const MeshInstances& batch = stream == 0 ? r.meshes.opaque : r.meshes.blended;
+                    std::vector<PixelRect>& onScreen = r.onScreen[stream];
+                    onScreen.clear();
+                    for (const InstanceSource& source : batch.sources)
+                        onScreen.push_back(ProjectBox(source.box, viewProjection, width, height));
                 }
-                r.opaqueDrawn.CopyFrom(r.meshes.opaque, false, [&](std::uint32_t i) { return r.onScreen[0][i].Meets(rect); });
-                r.blendedDrawn.CopyFrom(r.meshes.blended, false, [&](std::uint32_t i) { return r.onScreen[1][i].Meets(rect); });
+                r.opaqueDrawn.CopyFrom(r.meshes.opaque, false, [&](std::uint32_t i) { return redraw.Meets(r.onScreen[0][i]); });
+                r.blendedDrawn.CopyFrom(r.meshes.blended, false, [&](std::uint32_t i) { return redraw.Meets(r.onScreen[1][i]); });
                 opaque = &r.opaqueDrawn;
                 blended = &r.blendedDrawn;
                 glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
                 glViewport(0, 0, width, height);
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+                const PixelRect around = redraw.Around();
                 glDepthMask(GL_TRUE);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            }
-            r.PrepareInstances(*opaque, r.opaqueRanges, 0);
-            r.PrepareInstances(*blended, r.blendedRanges, 1);
-            if (!opaque->Empty() || !blended->Empty()) {
-                const auto& u = r.litU;
-                r.lit.Use();
-                glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-                glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-                const float filterTexel = static_cast<float>(r.shadowMap.Size()) / static_cast<float>(kShadowFilterSize);
-                glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * filterTexel * 1.5f : 0.f);
-                glUniform3fv(u.toLight, 1, glm::value_ptr(lighting.toLight));
-                const Vec3 toViewer = -cameraForward;
-                glUniform3fv(u.toViewer, 1, glm::value_ptr(toViewer));
-                glUniform3fv(u.skyDirection, 1, glm::value_ptr(lighting.skyDirection));
-                glUniform3fv(u.skyColor, 1, glm::value_ptr(lighting.skyColor));
-                glUniform3fv(u.groundColor, 1, glm::value_ptr(lighting.groundColor));
-                glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.lightColor));
-                glUniform1i(u.shadowMap, 1);
-                glUniform1f(u.shadowEnabled, drawShadows ? 1.f : 0.f);
-                const float texel = 1.f / static_cast<float>(kShadowFilterSize);
-                glUniform2f(u.shadowTexel, texel, texel);
-                glUniform1f(u.shadowStrength, std::clamp(lighting.shadowStrength, 0.f, 1.f));
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, drawShadows ? r.shadowMap.Texture() : 0);
-                glActiveTexture(GL_TEXTURE0);
-
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LESS);
-                if (!opaque->Empty()) {
-                    glDisable(GL_BLEND);
-                    glDisable(GL_CULL_FACE);
-                    glDepthMask(GL_TRUE);
-                    r.DrawGroups(*opaque, r.opaqueRanges, 0, false);
+                if (!whole3d) {
+                    glScissor(around.x0, around.y0, around.x1 - around.x0, around.y1 - around.y0);
+                    glClearDepthf(0.f);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    glClearDepthf(1.f);
                 }
-                if (!blended->Empty()) {
+                for (const PixelRect& rect : redraw.Rects()) {
+                    glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                }
+                glScissor(around.x0, around.y0, around.x1 - around.x0, around.y1 - around.y0);
+            }
+            if (!keeping || !redraw.Empty()) {
+                r.PrepareInstances(*opaque, r.opaqueRanges, 0);
+                r.PrepareInstances(*blended, r.blendedRanges, 1);
+                if (!opaque->Empty() || !blended->Empty()) {
+                    const auto& u = r.litU;
+                    r.lit.Use();
+                    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+                    const float filterTexel = static_cast<float>(r.shadowMap.Size()) / static_cast<float>(kShadowFilterSize);
+                    glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * filterTexel * 1.5f : 0.f);
+                    glUniform3fv(u.toLight, 1, glm::value_ptr(lighting.toLight));
+                    const Vec3 toViewer = -cameraForward;
+                    glUniform3fv(u.toViewer, 1, glm::value_ptr(toViewer));
+                    glUniform3fv(u.skyDirection, 1, glm::value_ptr(lighting.skyDirection));
+                    glUniform3fv(u.skyColor, 1, glm::value_ptr(lighting.skyColor));
+                    glUniform3fv(u.groundColor, 1, glm::value_ptr(lighting.groundColor));
+                    glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.lightColor));
+                    glUniform1i(u.shadowMap, 1);
+                    glUniform1f(u.shadowEnabled, drawShadows ? 1.f : 0.f);
+                    const float texel = 1.f / static_cast<float>(kShadowFilterSize);
+                    glUniform2f(u.shadowTexel, texel, texel);
+                    glUniform1f(u.shadowStrength, std::clamp(lighting.shadowStrength, 0.f, 1.f));
+                    glActiveTexture(GL_TEXTURE1);
+                    glBindTexture(GL_TEXTURE_2D, drawShadows ? r.shadowMap.Texture() : 0);
+                    glActiveTexture(GL_TEXTURE0);
+
+                    glEnable(GL_DEPTH_TEST);
+                    glDepthFunc(GL_LESS);
+                    if (!opaque->Empty()) {
+                        glDisable(GL_BLEND);
+                        glDisable(GL_CULL_FACE);
+                        glDepthMask(GL_TRUE);
+                        r.DrawGroups(*opaque, r.opaqueRanges, 0, false);
+                    }
+                    if (!blended->Empty()) {
+                        glEnable(GL_BLEND);
+                        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                        // The far side of a see-through lid would show through its near side out of order.
+                        glEnable(GL_CULL_FACE);
+                        glCullFace(GL_BACK);
+                        glDepthMask(GL_FALSE);
+                        r.DrawGroups(*blended, r.blendedRanges, 1, false);
+                        glDisable(GL_CULL_FACE);
+                    }
+                    glActiveTexture(GL_TEXTURE1);
+                    glBindTexture(GL_TEXTURE_2D, 0);
+                    glActiveTexture(GL_TEXTURE0);
+                }
+
+                if (!r.worldQuads.Empty()) {
+                    glEnable(GL_DEPTH_TEST);
+                    glDepthMask(GL_FALSE);
                     glEnable(GL_BLEND);
                     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                    // The far side of a see-through lid would show through its near side out of order.
-                    glEnable(GL_CULL_FACE);
-                    glCullFace(GL_BACK);
-                    glDepthMask(GL_FALSE);
-                    r.DrawGroups(*blended, r.blendedRanges, 1, false);
-                    glDisable(GL_CULL_FACE);
+                    r.DrawQuads(r.worldQuads, r.worldQuadStream, viewProjection);
                 }
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, 0);
-                glActiveTexture(GL_TEXTURE0);
-            }
-
-            if (!r.worldQuads.Empty()) {
-                glEnable(GL_DEPTH_TEST);
-                glDepthMask(GL_FALSE);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                r.DrawQuads(r.worldQuads, r.worldQuadStream, viewProjection);
             }
         }
         glDisable(GL_SCISSOR_TEST);
@@ -698,7 +718,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
     RectSet& screen = r.screen;
     screen.Clear();
     if (onShown) {
-        for (int k = 0; k < r.redraw.Count(); ++k) screen.Add(r.redraw[k].Grown(kSmoothReach).Clipped(width, height));
+        for (int k = 0; k < r.redrawRects.Count(); ++k) screen.Add(r.redrawRects[k].Grown(kSmoothReach).Clipped(width, height));
         for (int k = 0; k < r.canvasChanges.Count(); ++k) screen.Add(r.canvasChanges[k]);
     } else {
         screen.Add(whole);
@@ -706,9 +726,13 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
     r.stats.changedPixels = screen.Area();
 
     if (smoothing) {
-        // The filter reads a few pixels around each one: what changed reaches that far.
-        for (int k = 0; k < (keeping ? r.redraw.Count() : 1); ++k) {
-            const PixelRect smooth = keeping ? r.redraw[k].Grown(kSmoothReach).Clipped(width, height) : whole;
+        // The filter reads a few pixels around each one: what changed reaches that far. (A cell's
+        // side is more than that reach: the cells around those drawn again.)
+        static_assert(DamageMask::kCell >= kSmoothReach, "the edge filter reaches past the next cell");
+        if (keeping) r.redraw.GrowInto(r.smoothed);
+        const std::size_t smooths = keeping ? r.smoothed.Rects().size() : 1;
+        for (std::size_t k = 0; k < smooths; ++k) {
+            const PixelRect smooth = keeping ? r.smoothed.Rects()[k] : whole;
             if (smooth.Empty()) continue;
             r.smoother.Smooth(smooth.x0, smooth.y0, smooth.x1 - smooth.x0, smooth.y1 - smooth.y0);
             ++r.stats.drawCalls;

@@ -6,7 +6,7 @@
 // the backend's FontFace). Meshes stay on the GPU and each frame sends only their instances, one
 // instanced draw per mesh, so the number of draw calls depends on how many different pictures are
 // shown, not on how many cakes there are. While edges are smoothed, the 3D view's picture (and the
-// shadow map) is kept from frame to frame and a frame draws again only the rectangles where
+// shadow map) is kept from frame to frame and a frame draws again only the cells where
 // something changed (see FrameDamage.h). The canvases are drawn over it in full every frame,
 // unless the target keeps its pixels from the frame before (targetKeepsPicture): then the kept
 // 3D picture is copied and the canvases drawn again only where the 3D view or the canvases changed

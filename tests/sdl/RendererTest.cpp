@@ -262,8 +262,8 @@ TEST_F(RendererTest, AProgramStartedIsCheckedWhenItIsFinished) {
 }
 
 // The last frame's picture is kept and only what changed is drawn again: frames of a tray sliding
-// over the table under a fading lid while a burst flies, each drawn that way, hold the pixels that
-// drawing the same moment whole gives.
+// over the table under a fading lid and partly under a still one while a burst flies, each drawn
+// that way, hold the pixels that drawing the same moment whole gives.
 TEST_F(RendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
     Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
     camera->transform().localPosition = {0.f, 1.5f, -10.f};
@@ -278,6 +278,10 @@ TEST_F(RendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
     GameObject* sliding = MakeTray({1.2f, 2.4f, -0.6f}, cherry);
     MeshRenderer* lid = MakeBox({-1.2f, -2.5f, -0.5f}, {2.f, 2.f, 0.2f}, {0.3f, 0.8f, 0.9f, 0.8f});
     lid->material->transparent = true;
+    // A lid that stays as it is, half over the sliding tray's path: what is drawn again blends it
+    // once, and the half left alone keeps its pixels.
+    MeshRenderer* still = MakeBox({0.9f, 1.2f, -0.9f}, {1.4f, 1.4f, 0.2f}, {0.9f, 0.8f, 0.3f, 0.6f});
+    still->material->transparent = true;
     GameObject* burst = GameObject::Create("Burst");
     burst->transform().localPosition = {1.5f, -2.f, -1.f};
     auto* particles = burst->AddComponent<ParticleSystem>();
