@@ -17,6 +17,16 @@ void main() {
 }
 )";
 
+// The kept result, pixel for pixel, onto a target of the same size: its nearest texel at each
+// pixel's centre (a software GL copies such a draw about as fast as a blit; a texelFetch at the
+// fragment's coordinates costs it a fifth more).
+const char* const kCopyFragment = R"(
+uniform sampler2D uKept;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uKept, vUv); }
+)";
+
 const char* const kFragment = R"(
 uniform sampler2D uFrame;
 uniform vec2 uTexel;
@@ -83,6 +93,7 @@ void EdgeSmoother::ReleaseTarget() {
 void EdgeSmoother::Release() {
     ReleaseTarget();
     program.Release();
+    copy.Release();
     if (vertices != 0) glDeleteVertexArrays(1, &vertices);
     vertices = 0;
     programTried = false;
@@ -96,6 +107,12 @@ bool EdgeSmoother::Prepare(GlDialect dialect, int w, int h) {
         if (!program.Build("smooth edges", dialect, kVertex, kFragment, error)) return false;
         frameUniform = program.Uniform("uFrame");
         texelUniform = program.Uniform("uTexel");
+        // Copied to the window by a draw of our own: a software GL builds (and compiles, every run)
+        // programs of its own for the first blit, which cost the first frame tens of milliseconds;
+        // this one it finds in its shader cache. Where it does not build, the copy blits.
+        std::string copyError;
+        if (copy.Build("copy kept picture", dialect, kVertex, kCopyFragment, copyError))
+            keptUniform = copy.Uniform("uKept");
         // Core profiles draw only with a vertex array bound, even one without attributes.
         glGenVertexArrays(1, &vertices);
     }
@@ -169,6 +186,24 @@ void EdgeSmoother::Smooth(int x, int y, int w, int h) {
 }
 
 void EdgeSmoother::CopyTo(unsigned target, int w, int h) {
+    if (Ready() && copy.Valid() && w == width && h == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        copy.Use();
+        glUniform1i(keptUniform, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, result);
+        glBindVertexArray(vertices);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return;
+    }
     if (Ready()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resultFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);

@@ -38,7 +38,8 @@ public:
     // draw call); the rest of the result stays as it was.
     void Smooth(int x, int y, int w, int h);
     // Copies the kept result over every pixel of `target` (width x height, the prepared size) and
-    // leaves `target` bound with its full viewport.
+    // leaves `target` bound with its full viewport (depth writes, blending and the scissor may be
+    // left off: the copy is a draw).
     void CopyTo(unsigned target, int width, int height);
     // Copies only the pixels of `parts` (or of `part`; the prepared size's coordinates) into
     // `target`, which holds the rest already, and leaves `target` bound with its full viewport.
@@ -55,6 +56,9 @@ public:
 private:
 
     GlProgram program;
+    // Draws the kept result into the target (CopyTo).
+    GlProgram copy;
+    int keptUniform = -1;
     int frameUniform = -1;
     int texelUniform = -1;
     unsigned vertices = 0;
