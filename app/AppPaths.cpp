@@ -34,3 +34,11 @@ std::optional<fs::path> DefaultDataDir(const char* xdgDataHome, const char* home
 }
 
 std::optional<fs::path> DefaultDataDir() { return DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+std::optional<fs::path> DefaultCacheDir(const char* xdgCacheHome, const char* home) {
+    if (xdgCacheHome && *xdgCacheHome && fs::path(xdgCacheHome).is_absolute()) return fs::path(xdgCacheHome) / "cakedock";
+    if (home && *home) return fs::path(home) / ".cache" / "cakedock";
+    return std::nullopt;
+}
+
+std::optional<fs::path> DefaultCacheDir() { return DefaultCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")); }

@@ -15,5 +15,11 @@ std::filesystem::path DefaultLevelsDir();
 std::optional<std::filesystem::path> DefaultDataDir(const char* xdgDataHome, const char* home);
 std::optional<std::filesystem::path> DefaultDataDir();
 
+// The per-user cache folder (what the game can make again, such as the GL driver's binaries of
+// its shader programs): $XDG_CACHE_HOME/cakedock, else $HOME/.cache/cakedock; nullopt when neither
+// is set. Empty or relative XDG_CACHE_HOME is ignored.
+std::optional<std::filesystem::path> DefaultCacheDir(const char* xdgCacheHome, const char* home);
+std::optional<std::filesystem::path> DefaultCacheDir();
+
 // The folder holding the running binary; empty when it cannot be found.
 std::filesystem::path ExecutableDir();

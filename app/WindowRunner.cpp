@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "GameManager.h"
+#include "app/AppPaths.h"
 #include "app/Scene.h"
 #include "app/SceneLighting.h"
 #include "platform/Time.h"
@@ -24,6 +25,8 @@ public:
         sdl.minWidth = sdl.minHeight = AppOptions::kLeastResizedSide;
         if (options.pixelRatio) sdl.pixelRatio = *options.pixelRatio;
         sdl.showFps = options.fps;
+        // The window's shader programs are loaded as the driver's binaries after the first run.
+        if (const auto cache = DefaultCacheDir()) sdl.programCacheDir = (*cache / "programs").string();
         // A run started with --mute still opens the sound device: the sound switch may turn
         // the sound on in that run.
         if (backend.Init(sdl)) return true;

@@ -55,6 +55,9 @@ struct SdlOptions {
     bool showFps = false;
     std::string title = "cakedock";
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Where the renderer keeps its linked shader programs as the GL driver's binaries, to load
+    // them next time instead of compiling them (see GlProgram.h); empty: compiled every time.
+    std::string programCacheDir;
 };
 
 class Renderer;

@@ -107,6 +107,30 @@ TEST(AppPaths, DefaultDataFolderFollowsTheXdgRules) {
     }
 }
 
+TEST(AppPaths, DefaultCacheFolderFollowsTheXdgRules) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* want;  // nullptr: none
+    } cases[] = {
+        {"/cache", "/home/p", "/cache/cakedock"},
+        {"", "/home/p", "/home/p/.cache/cakedock"},
+        {nullptr, "/home/p", "/home/p/.cache/cakedock"},
+        {"relative/dir", "/home/p", "/home/p/.cache/cakedock"},
+        {nullptr, nullptr, nullptr},
+        {"", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto got = DefaultCacheDir(c.xdg, c.home);
+        if (!c.want) {
+            EXPECT_FALSE(got) << (c.xdg ? c.xdg : "(unset)");
+            continue;
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, fs::path(c.want));
+    }
+}
+
 }  // namespace
 
 // Whatever stands at a level file's name, the start-up ends at once with one message that says
