@@ -15,6 +15,7 @@
 #include "app/LevelFolder.h"
 #include "app/Palette.h"
 #include "app/Scene.h"
+#include "app/SoundBank.h"
 #include "app/TrayTemplate.h"
 #include "platform/Analytics.h"
 #include "platform/LocalAnalytics.h"
@@ -136,8 +137,9 @@ int RunApp(const AppOptions& options) {
     MarkStartup("cakedock:main");
 
     // Start-up work that needs no window runs while the backend opens, on a second core where
-    // there is one: the pictures always, and the level files when nothing shows on screen (a
-    // window opens only once the levels are known to be playable). Waited for on every way out.
+    // there is one: the pictures always (and a window's sounds), and the level files when nothing
+    // shows on screen (a window opens only once the levels are known to be playable). Waited for
+    // on every way out.
     const bool opensWindow = !options.screenshotFile && !options.headless;
     std::future<ReadLevels> levelsRead;
     ReadLevels levels;
@@ -149,7 +151,19 @@ int RunApp(const AppOptions& options) {
         levelsRead = Beside([&options] { return ReadAndCheckLevels(options); });
     }
     std::future<void> pictures;
-    if (!options.flatDemo) pictures = Beside(PaintScenePictures);
+#ifdef __EMSCRIPTEN__
+    // The page synthesises its sounds in a quiet frame once the level shows (see below).
+    const bool soundsBeside = false;
+#else
+    // A window is heard (a device that cannot open leaves the clips unused): its sounds are
+    // synthesised with the pictures, not in the scene's building after the window opens.
+    const bool soundsBeside = opensWindow;
+#endif
+    if (!options.flatDemo)
+        pictures = Beside([soundsBeside] {
+            PaintScenePictures();
+            if (soundsBeside) SoundBank::All();
+        });
 
     std::unique_ptr<Backend> backend = options.screenshotFile ? MakeScreenshotBackend()
                                        : options.headless     ? MakeHeadlessBackend()
@@ -189,6 +203,7 @@ int RunApp(const AppOptions& options) {
     MarkStartup("cakedock:scene-built");
     const Ref<Autoplay> autoplay = options.autoplay ? StartAutoplay(scene, options.count, options.hints) : Ref<Autoplay>();
     int status = backend->Run(scene, options);
+    MarkStartup("cakedock:run-ended");
     if (autoplay && status == 0) {
         status = autoplay->ExitStatus();
         if (!autoplay->Finished())
@@ -198,6 +213,7 @@ int RunApp(const AppOptions& options) {
     // The scene dies here, while the services its objects talk to on the way out still exist.
     World::Reset();
     Settings::Close();
+    MarkStartup("cakedock:scene-gone");
     return status;
 }
 

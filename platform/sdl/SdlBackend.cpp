@@ -8,9 +8,11 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
+#include "platform/StartupMarks.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/gl/GlApi.h"
+#include "platform/gl/GlProgram.h"
 #include "platform/gl/Renderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApi.h"
@@ -362,10 +364,12 @@ bool SdlBackend::Init(const SdlOptions& options) {
         b.Close();
         return false;
     }
+    MarkStartup("cakedock:video-started");
     if (!b.CreateWindowAndContext()) {
         b.Close();
         return false;
     }
+    MarkStartup("cakedock:context-made");
     if (options.vsync) {
         // Adaptive vsync first: a late frame is shown at once instead of waiting a whole refresh.
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -375,6 +379,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
     b.vsync = !options.offscreen && SDL_GL_GetSwapInterval() != 0;
     if (!options.offscreen) b.present.Choose(b.window, b.vsync);
 
+    GlProgram::UseBinaryCache(options.programCacheDir);
     b.renderer = std::make_unique<Renderer>();
     std::string why;
     if (!b.renderer->Init(b.dialect, options.fontPath, why)) {
@@ -382,6 +387,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
         b.Close();
         return false;
     }
+    MarkStartup("cakedock:renderer-ready");
     // Desktop GL can switch multisampling off (GLES cannot, and has no such switch).
     if (b.windowSamples > 1 && b.dialect == GlDialect::Desktop330) glEnable(GL_MULTISAMPLE);
     Log::Debug(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", " +
@@ -390,6 +396,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
 
     b.RefreshGeometry(false);
     b.StartAudio();
+    MarkStartup("cakedock:sound-opened");
     // Nobody holds a game controller to a window nobody sees.
     if (!options.offscreen) b.StartControllers();
     b.initialized = true;
@@ -421,8 +428,12 @@ void SdlBackend::Run(std::function<bool()> keepRunning) {
     Uint64 fpsStart = last;
     int fpsFrames = 0;
     float dt = 1.f / 60.f;
+    int framesRun = 0;
     while (!QuitRequested()) {
         World::Step(SdlBackend::GameStep(dt), dt);
+        // The first frames' ends, with the start-up's other marks.
+        static constexpr const char* kFirstFrames[] = {"cakedock:frame-1", "cakedock:frame-2", "cakedock:frame-3"};
+        if (framesRun < 3) MarkStartup(kFirstFrames[framesRun++]);
         if (keepRunning && !keepRunning()) break;
         if (QuitRequested()) break;
 
