@@ -141,6 +141,11 @@ int RunApp(const AppOptions& options) {
     // shows on screen (a window opens only once the levels are known to be playable). Waited for
     // on every way out.
     const bool opensWindow = !options.screenshotFile && !options.headless;
+#ifndef __EMSCRIPTEN__
+    // The sound mixer's libraries load beside the level files' reading and the window's opening.
+    std::future<void> libraries;
+    if (opensWindow) libraries = Beside(PreloadWindowLibraries);
+#endif
     std::future<ReadLevels> levelsRead;
     ReadLevels levels;
     if (opensWindow) {

@@ -34,5 +34,10 @@ std::unique_ptr<Backend> MakeWindowBackend();
 // as it goes; it plays to the moment asked for, draws that one frame and writes it. Null without SDL.
 std::unique_ptr<Backend> MakeScreenshotBackend();
 
+// Loads, on the calling thread, what the window backend would load only while it opens (the sound
+// mixer and its score of libraries): for a second core while the app reads the level files and
+// opens the window. Nothing where the build has no window backend.
+void PreloadWindowLibraries();
+
 // After a frame: true, with the message printed on stderr, when the controller refused to start.
 bool ReportStartupErrors(const Scene& scene);

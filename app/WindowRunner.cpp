@@ -11,6 +11,7 @@
 #include "app/Scene.h"
 #include "app/SceneLighting.h"
 #include "platform/Time.h"
+#include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -62,9 +63,16 @@ private:
 
 std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowRunner>(); }
 
+void PreloadWindowLibraries() {
+    // Kept loaded once loaded; the device's opening finds it so (or a message why it cannot).
+    std::string error;
+    LoadMixer(error);
+}
+
 #elif !defined(__EMSCRIPTEN__)
 
 // (The web build's window is the page: app/WebRunner.cpp.)
 std::unique_ptr<Backend> MakeWindowBackend() { return nullptr; }
+void PreloadWindowLibraries() {}
 
 #endif
