@@ -1,5 +1,7 @@
 #include "platform/gl/EdgeSmoother.h"
 
+#include <algorithm>
+
 #include "platform/gl/GlApi.h"
 
 namespace {
@@ -185,23 +187,92 @@ void EdgeSmoother::Smooth(int x, int y, int w, int h) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void EdgeSmoother::CopyTo(unsigned target, int w, int h) {
-    if (Ready() && copy.Valid() && w == width && h == height) {
+namespace {
+
+// What a copy by drawing changes of the GL state, put back after it: a copy may come in the middle
+// of other drawing (each changed rectangle is copied just before the canvas is drawn over it).
+struct DrawState {
+    GLint program = 0;
+    GLint vertexArray = 0;
+    GLint activeTexture = 0;
+    GLint texture = 0;
+    GLint scissorBox[4] = {0, 0, 0, 0};
+    GLboolean scissor = GL_FALSE;
+    GLboolean blend = GL_FALSE;
+    GLboolean depthTest = GL_FALSE;
+    GLboolean cullFace = GL_FALSE;
+    GLboolean depthMask = GL_TRUE;
+
+    void Save() {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+        scissor = glIsEnabled(GL_SCISSOR_TEST);
+        blend = glIsEnabled(GL_BLEND);
+        depthTest = glIsEnabled(GL_DEPTH_TEST);
+        cullFace = glIsEnabled(GL_CULL_FACE);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    }
+    static void Set(GLenum capability, GLboolean on) {
+        if (on == GL_TRUE)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+    void Restore() const {
+        glUseProgram(static_cast<GLuint>(program));
+        glBindVertexArray(static_cast<GLuint>(vertexArray));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glActiveTexture(static_cast<GLenum>(activeTexture));
+        glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+        Set(GL_SCISSOR_TEST, scissor);
+        Set(GL_BLEND, blend);
+        Set(GL_DEPTH_TEST, depthTest);
+        Set(GL_CULL_FACE, cullFace);
+        glDepthMask(depthMask);
+    }
+};
+
+}  // namespace
+
+bool EdgeSmoother::DrawKept(unsigned target, const PixelRect& part) {
+    if (!Ready() || !copy.Valid()) return false;
+    DrawState state;
+    state.Save();
+    PixelRect within = part.Clipped(width, height);
+    if (state.scissor == GL_TRUE) {
+        // The scissor test, when on, clips the copy as it clips a blit.
+        const PixelRect box{state.scissorBox[0], state.scissorBox[1], state.scissorBox[0] + state.scissorBox[2],
+                            state.scissorBox[1] + state.scissorBox[3]};
+        within = {std::max(within.x0, box.x0), std::max(within.y0, box.y0), std::min(within.x1, box.x1),
+                  std::min(within.y1, box.y1)};
+    }
+    if (!within.Empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, w, h);
-        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(within.x0, within.y0, within.x1 - within.x0, within.y1 - within.y0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         copy.Use();
         glUniform1i(keptUniform, 0);
-        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, result);
         glBindVertexArray(vertices);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    state.Restore();
+    return true;
+}
+
+void EdgeSmoother::CopyTo(unsigned target, int w, int h) {
+    if (w == width && h == height && DrawKept(target, PixelRect::Whole(width, height))) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, w, h);
         return;
     }
     if (Ready()) {
@@ -221,7 +292,7 @@ void EdgeSmoother::CopyTo(unsigned target, const RectSet& parts) {
 
 void EdgeSmoother::CopyTo(unsigned target, const PixelRect& part) {
     const PixelRect within = part.Clipped(width, height);
-    if (Ready() && !within.Empty()) {
+    if (!within.Empty() && !DrawKept(target, within) && Ready()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resultFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glBlitFramebuffer(within.x0, within.y0, within.x1, within.y1, within.x0, within.y0, within.x1, within.y1,

@@ -38,8 +38,9 @@ public:
     // draw call); the rest of the result stays as it was.
     void Smooth(int x, int y, int w, int h);
     // Copies the kept result over every pixel of `target` (width x height, the prepared size) and
-    // leaves `target` bound with its full viewport (depth writes, blending and the scissor may be
-    // left off: the copy is a draw).
+    // leaves `target` bound with its full viewport. The copies are draws of a program of the
+    // smoother's own (a blit where it does not build), which leave the rest of the GL state as
+    // they found it.
     void CopyTo(unsigned target, int width, int height);
     // Copies only the pixels of `parts` (or of `part`; the prepared size's coordinates) into
     // `target`, which holds the rest already, and leaves `target` bound with its full viewport.
@@ -54,6 +55,9 @@ public:
     void ReleaseTarget();
 
 private:
+    // Draws the kept result over the pixels of `part` of `target` (clipped by the scissor test
+    // when it is on); false without the copy's program.
+    bool DrawKept(unsigned target, const PixelRect& part);
 
     GlProgram program;
     // Draws the kept result into the target (CopyTo).
