@@ -6,6 +6,8 @@
 #include "PlatesCollectionView.h"
 #include "UIManager.h"
 #include "app/HudFrame.h"
+#include "app/Pictures.h"
+#include "platform/Image.h"
 #include "platform/Canvas.h"
 #include "platform/Screen.h"
 #include "platform/Transform.h"
@@ -79,6 +81,12 @@ void HudArranger::Arrange(Vec2 canvasSize, SafeInsets insets, float canvasScale)
     Place(comboRow, p.comboRow, p.rowScale);
     Place(platesRow, p.platesRow, p.rowScale);
     Place(tutorialCaption, p.tutorialCaption, p.tutorialScale);
+    if (tutorialCaption) tutorialCaption->sizeDelta = p.tutorialPanel;
+    if (tutorialText) tutorialText->sizeDelta = p.tutorialPanel - HudLayout::kTutorialCaptionInset;
+    // Its ground painted for its shape, so the rounded corners stay round.
+    if (tutorialPanelImage)
+        tutorialPanelImage->sprite =
+            p.tutorialPanel == HudLayout::kTutorialPanelSize ? Pictures::CaptionPanel() : Pictures::SideCaptionPanel();
     Place(fpsCounter, p.fpsCounter, p.scale);
     for (const Card& c : cards)
         if (c.card) {

@@ -14,6 +14,7 @@
 #include "platform/Math.h"
 
 class GameManager;
+class Image;
 class PlatesCollectionView;
 class RectTransform;
 class UIManager;
@@ -29,7 +30,10 @@ public:
     Ref<RectTransform> hintButton;
     Ref<RectTransform> comboRow;
     Ref<RectTransform> platesRow;
+    // The tutorial's panel and the caption's box in it.
     Ref<RectTransform> tutorialCaption;
+    Ref<RectTransform> tutorialText;
+    Ref<Image> tutorialPanelImage;
     Ref<RectTransform> fpsCounter;
     // The plate lands where its mount hangs in the plates row: a moved row moves the landing too.
     Ref<PlatesCollectionView> platesView;

@@ -168,10 +168,12 @@ void BuildTutorialLayer(Hud& hud, Transform& canvasRoot, HudArranger& arranger) 
 
     const std::shared_ptr<const Sprite> panelArt = Pictures::CaptionPanel();
     GameObject* panel = UIChild("CaptionPanel", &layer->transform(), {0.f, 0.f}, HudLayout::kTutorialPanelSize);
-    AddImage(panel, panelArt, kPanel);
-    const Vec2 captionBox = HudLayout::kTutorialPanelSize - Vec2(60.f, 30.f);
-    view->tutorialCaption = AddText(UIChild("Caption", &panel->transform(), {0.f, 0.f}, captionBox), "", 52);
+    arranger.tutorialPanelImage = AddImage(panel, panelArt, kPanel);
+    const Vec2 captionBox = HudLayout::kTutorialPanelSize - HudLayout::kTutorialCaptionInset;
+    GameObject* caption = UIChild("Caption", &panel->transform(), {0.f, 0.f}, captionBox);
+    view->tutorialCaption = AddText(caption, "", 52);
     arranger.tutorialCaption = panel->rectTransform();
+    arranger.tutorialText = caption->rectTransform();
 
     GameObject* hand = UIChild("Hand", &layer->transform(), {-300.f, -800.f}, {160.f, 200.f});
     hud.tutorialHandImage = AddImage(hand, Pictures::PointingHand());

@@ -108,13 +108,22 @@ HudPlaces Lay(Vec2 canvasSize, SafeInsets insets, float scale, bool frameCounter
         tutorialX = 0.5f * (frame.leftBar.max.x + frame.rightBar.min.x);
         tutorialWidth = frame.rightBar.min.x - frame.leftBar.max.x;
     }
-    // The tutorial's panel under the top bar (at the top between the side bars), narrowed with
-    // the room there.
-    const float tutorialFit = std::clamp((tutorialWidth - 40.f) / kTutorialPanelSize.x, 0.01f, 1.f);
-    p.tutorialScale = tutorialFit;
-    p.tutorialCaption = {tutorialX, tutorialTop - kTutorialBandHeight * 0.5f * tutorialFit};
     HudFrame withTutorial = frame;
-    withTutorial.topBar.min.y = tutorialTop - kTutorialBandHeight * tutorialFit;
+    p.tutorialPanel = kTutorialPanelSize;
+    const float underRows = p.platesRow.y - kRowSize.y * 0.5f - kStackedRowGap;
+    if (sides && underRows - kSideTutorialPanelSize.y >= bottom + m) {
+        // In the right bar under the rows, its words in lines of the bar's width: the board keeps
+        // the whole height.
+        p.tutorialPanel = kSideTutorialPanelSize;
+        p.tutorialScale = 1.f;
+        p.tutorialCaption = {p.platesRow.x, underRows - kSideTutorialPanelSize.y * 0.5f};
+    } else {
+        // Under the top bar (at the top between the side bars), narrowed with the room there.
+        const float tutorialFit = std::clamp((tutorialWidth - 40.f) / kTutorialPanelSize.x, 0.01f, 1.f);
+        p.tutorialScale = tutorialFit;
+        p.tutorialCaption = {tutorialX, tutorialTop - kTutorialBandHeight * 0.5f * tutorialFit};
+        withTutorial.topBar.min.y = tutorialTop - kTutorialBandHeight * tutorialFit;
+    }
 
     // Back to the canvas's own units.
     for (Vec2* at : {&p.caption, &p.previousButton, &p.restartButton, &p.nextButton, &p.pauseButton, &p.settingsButton,

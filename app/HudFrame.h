@@ -6,7 +6,8 @@
 //   bottom area holds the combo and plates rows. Both span the canvas's whole width.
 // - at the sides (phones on their side, wide windows): the left bar holds the caption and the
 //   buttons, where the left thumb holds the phone; the right bar holds the two rows, one over the
-//   other. The board keeps the whole height between them, the short side of such a screen.
+//   other, and the tutorial caption under them. The board keeps the whole height between them, the
+//   short side of such a screen.
 // Bars reach the canvas's edges, safe-area insets included. The board (trays, docks, deck, and the
 // draw buttons and badges beside the docks) belongs between them: `PlayArea()`. Everything is in
 // canvas units (origin at the canvas centre, y up), so it holds at any scale; `ToScreenPixels`
@@ -68,6 +69,10 @@ inline constexpr float kRowGap = 40.f;
 // Between the two rows stacked in the right bar.
 inline constexpr float kStackedRowGap = 24.f;
 inline constexpr Vec2 kTutorialPanelSize{1040.f, 190.f};
+// The same in the right bar: a row's width, the words in lines of it.
+inline constexpr Vec2 kSideTutorialPanelSize{kRowSize.x, 300.f};
+// The caption's box within the panel.
+inline constexpr Vec2 kTutorialCaptionInset{60.f, 30.f};
 // Narrow, so the bar keeps room between it and the hint button; "60.00" fits.
 inline constexpr Vec2 kFpsCounterSize{110.f, 56.f};
 inline constexpr float kFpsCounterGap = 8.f;
@@ -113,8 +118,10 @@ struct HudPlaces {
     float scale = 1.f;
     // The rows: less than `scale` where two side by side would not fit the width.
     float rowScale = 1.f;
-    // The tutorial's panel: less than `scale` where it would not fit the width.
+    // The tutorial's panel: less than `scale` where it would not fit the width; and its size
+    // before that scale (a wide band under the top bar, or a block in the right bar).
     float tutorialScale = 1.f;
+    Vec2 tutorialPanel{0.f};
     HudFrame frame;
     // The frame with the tutorial's band.
     HudFrame tutorialFrame;

@@ -229,6 +229,7 @@ std::shared_ptr<const Sprite> PaintRowPanel() { return SpriteShapes::RoundedRect
 std::shared_ptr<const Sprite> PaintBadge() { return SpriteShapes::RoundedRect(190, 55, 25); }
 std::shared_ptr<const Sprite> PaintTutorialRing() { return SpriteShapes::Ring(256, 18); }
 std::shared_ptr<const Sprite> PaintCaptionPanel() { return SpriteShapes::RoundedRect(245, 48, 15); }
+std::shared_ptr<const Sprite> PaintSideCaptionPanel() { return SpriteShapes::RoundedRect(120, 75, 15); }
 std::shared_ptr<const Sprite> PaintSolidSquare() { return SpriteShapes::Solid(4, 4); }
 std::shared_ptr<const Sprite> PaintEndCard() { return SpriteShapes::RoundedRect(225, 290, 18); }
 
@@ -325,6 +326,8 @@ std::shared_ptr<const Sprite> Badge() { return Once<PaintBadge>(); }
 // Shown by the tutorial after the opening draw and by a hint: never in a level's first frames.
 std::shared_ptr<const Sprite> TutorialRing() { return Later<PaintTutorialRing>(256, 256, "ring"); }
 std::shared_ptr<const Sprite> CaptionPanel() { return Once<PaintCaptionPanel>(); }
+// Painted when a wide screen first asks for it.
+std::shared_ptr<const Sprite> SideCaptionPanel() { return Once<PaintSideCaptionPanel>(); }
 std::shared_ptr<const Sprite> SolidSquare() { return Once<PaintSolidSquare>(); }
 std::shared_ptr<const Sprite> EndCard() { return Later<PaintEndCard>(225, 290, "rounded rect"); }
 

@@ -66,8 +66,9 @@ std::shared_ptr<const Sprite> RowPanel();
 std::shared_ptr<const Sprite> Badge();
 // The ring around the dock that the tutorial points at.
 std::shared_ptr<const Sprite> TutorialRing();
-// The ground of the tutorial's caption.
+// The ground of the tutorial's caption, and of the same in a side bar (a block, not a band).
 std::shared_ptr<const Sprite> CaptionPanel();
+std::shared_ptr<const Sprite> SideCaptionPanel();
 // A solid square: the end screen's dimming.
 std::shared_ptr<const Sprite> SolidSquare();
 // The end screen's card.
