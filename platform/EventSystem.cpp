@@ -32,7 +32,9 @@ void Walk(Transform& t, Vec2 point, GameObject*& topmost) {
 
 GameObject* EventSystem::RaycastCanvas(Vec2 screenPoint) {
     GameObject* topmost = nullptr;
-    for (Canvas* canvas : Canvas::InDrawOrder()) {
+    static std::vector<Canvas*> order;  // kept, so that its room stays
+    Canvas::InDrawOrder(order);
+    for (Canvas* canvas : order) {
         canvas->Refresh();
         Walk(canvas->transform(), screenPoint, topmost);
     }
@@ -66,7 +68,8 @@ Button* EventSystem::Press(Vec2 screenPoint) { return Click(OwnerOfPress(screenP
 void EventSystem::ProcessFrame() {
     buttonTookPress = false;
     // A click may destroy or build canvas objects; each press looks again.
-    const std::vector<Vec2> presses = Input::PrimaryPressesThisFrame();
+    static std::vector<Vec2> presses;  // kept, so that its room stays
+    presses.assign(Input::PrimaryPressesThisFrame().begin(), Input::PrimaryPressesThisFrame().end());
     for (const Vec2& p : presses) {
         Button* owner = OwnerOfPress(p);
         buttonTookPress = buttonTookPress || owner != nullptr;

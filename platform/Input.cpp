@@ -16,6 +16,8 @@ struct Event {
 
 struct InputState {
     std::vector<Event> pending;
+    // The events being read now: it trades places with `pending`, so both keep their room.
+    std::vector<Event> reading;
     std::array<bool, kKeyCount> keyHeld{};
     std::array<bool, kKeyCount> keyDown{};
     std::array<bool, kKeyCount> keyUp{};
@@ -81,9 +83,9 @@ void Input::BeginFrame() {
     s.buttonUp.fill(false);
     s.primaryPresses.clear();
     // Taken out first: nothing here injects, but a listener of a later phase may.
-    const auto events = std::move(s.pending);
+    s.reading.swap(s.pending);
     s.pending.clear();
-    for (const Event& e : events) {
+    for (const Event& e : s.reading) {
         switch (e.kind) {
             case EventKind::KeyDown:
                 s.keyDown[KeyIndex(e.key)] = true;
@@ -109,6 +111,7 @@ void Input::BeginFrame() {
                 break;
         }
     }
+    s.reading.clear();
 }
 
 void Input::Reset() { S() = InputState{}; }

@@ -729,7 +729,8 @@ void GameManager::ShowHideDrawCardButton(bool show) {
 }
 
 void GameManager::UpdateUnblockedTiles() {
-    std::vector<int> ids;
+    std::vector<int>& ids = unblockedIds;
+    ids.clear();
     ids.reserve(modelManager->TileDict().Size());
     for (const auto& [id, tile] : modelManager->TileDict()) ids.push_back(id);
     // The lids open one after another, in dictionary order.
@@ -774,14 +775,22 @@ bool GameManager::CheckGameOverLose() {
 }
 
 bool GameManager::CheckNoMoreMoves() {
-    std::vector<ColorList> docksData;
+    std::vector<ColorList>& docksData = docksColors;
     const std::size_t docks = std::min(currDockViews.size(), static_cast<std::size_t>(std::max(0, currLevelData->numDocks)));
+    // Copied into the lists kept from the last check: a copy into a list as long costs no allocation.
+    std::size_t n = 0;
     for (std::size_t i = 0; i < docks; ++i) {
         const Dock3DView* dock = currDockViews[i].Get();
         if (dock == nullptr) continue;
         const Tile3DView* tray = dock->docksTileView.Get();
-        docksData.push_back(tray ? ColorsOf(*tray) : ColorList{});
+        if (n == docksData.size()) docksData.emplace_back();
+        if (tray)
+            docksData[n] = ColorsOf(*tray);
+        else
+            docksData[n].clear();
+        ++n;
     }
+    docksData.resize(n);
     return !MatchingHelper::CanAnyTileBePlayed(&docksData, &tileViewsDict);
 }
 

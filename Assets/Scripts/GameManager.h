@@ -131,6 +131,10 @@ public:
     static int ResumeLevelIndex(int lastPlayedLevel, int levelCount);
 
 private:
+    // Lists the checks after each play fill anew, kept so that their room stays.
+    std::vector<int> unblockedIds;
+    std::vector<ColorList> docksColors;
+
     void BuildLevel();
     void OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<int, Ref<Tile3DView>> viewsDict,
                       std::vector<Ref<Dock3DView>> docks, Ref<Deck3DView> deck);

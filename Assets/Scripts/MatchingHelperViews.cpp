@@ -45,7 +45,9 @@ std::vector<MatchingHelper::TileFlyInstruction> MatchingHelper::TileAnimationHel
 bool MatchingHelper::CanAnyTileBePlayed(const std::vector<ColorList>* docksData,
                                         const OrderedMap<int, Ref<Tile3DView>>* stackTileViews) {
     if (stackTileViews == nullptr) return CanAnyTileBePlayed(docksData, static_cast<const std::vector<TrayState>*>(nullptr));
-    std::vector<TrayState> trays;
+    // Asked after every play: the list is kept, so that its room stays (the game's thread only).
+    static std::vector<TrayState> trays;
+    trays.clear();
     trays.reserve(stackTileViews->Size());
     for (const auto& [id, view] : *stackTileViews)
         if (const Tile3DView* v = view.Get()) trays.push_back({v->isBlocked, v->tileData.get()});
