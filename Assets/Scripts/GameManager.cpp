@@ -350,7 +350,7 @@ void GameManager::TryPlayTile(int tileID) {
     // The dock of lowest index that can take the tray wins, whether it is empty or offers a match.
     for (std::size_t i = 0; i < currDockViews.size(); ++i) {
         const int dockIndex = static_cast<int>(i);
-        if (!CheckTileMatchesDock(tileID, dockIndex)) continue;
+        if (!TileFitsDock(tileID, dockIndex)) continue;
         SetState(GameState::ResolvingDock);
         resolveRoutine = StartRoutine(*this, ResolveDockForTile(tileID, {}, dockIndex, false, nullptr));
         return;
@@ -359,6 +359,24 @@ void GameManager::TryPlayTile(int tileID) {
     for (const Ref<Dock3DView>& dock : currDockViews)
         if (dock) dock->ShakeRefused();
     if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayTapRefused();
+}
+
+bool GameManager::TileFitsDock(int stackTileID, int dockIndex) {
+    const Ref<Tile3DView>* found = tileViewsDict.Find(stackTileID);
+    // Said once, as the check that lists the rest says it.
+    if (found == nullptr || !*found) return CheckTileMatchesDock(stackTileID, dockIndex).has_value();
+    const Dock3DView* dock = DockAt(dockIndex);
+    if (dock == nullptr) return false;
+    const ColorList& tray = ColorsOf(**found);
+    const Tile3DView* dockTray = dock->docksTileView.Get();
+    if (dockTray == nullptr || ColorsOf(*dockTray).empty() || AllEmpty(ColorsOf(*dockTray))) return true;
+    const ColorList& dockColors = ColorsOf(*dockTray);
+    const auto n = static_cast<std::ptrdiff_t>(tray.size());
+    const auto fills = [&](int color) {
+        return color != EMPTY_SLOT && std::count(tray.begin(), tray.end(), color) +
+                                              std::count(dockColors.begin(), dockColors.end(), color) >= n;
+    };
+    return std::any_of(tray.begin(), tray.end(), fills) || std::any_of(dockColors.begin(), dockColors.end(), fills);
 }
 
 std::optional<ColorList> GameManager::CheckTileMatchesDock(int stackTileID, int dockIndex) {

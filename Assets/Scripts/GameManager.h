@@ -83,6 +83,9 @@ public:
     // Tile play and dock resolution.
     void TryPlayTile(int tileID);
     std::optional<ColorList> CheckTileMatchesDock(int stackTileID, int dockIndex);
+    // Whether CheckTileMatchesDock has a value, without listing what the dock would keep: the
+    // question every tap asks of each dock.
+    bool TileFitsDock(int stackTileID, int dockIndex);
     std::tuple<bool, int, ColorList> TryToResolve(int tileIDToResolve, Ref<Tile3DView> clickedTileView, int dockID,
                                                   float tileToResolveAnimationTime);
     Routine ResolveDockForTile(int tileID, ColorList dockEndData, int dockID, bool deckCardDrawn, Callback done);

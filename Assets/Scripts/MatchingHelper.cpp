@@ -71,24 +71,29 @@ std::optional<MatchingHelper::Pair> MatchingHelper::FindMatchingIndices(const Co
                                                                          const ColorList& listB) {
     if (listA.size() != listB.size()) throw std::invalid_argument("Input lists must have the same length.");
     const std::size_t n = listA.size();
-    std::optional<Pair> retained;
-    // The first match is always kept: the bar starts below any list length.
+    // The first match is always kept: the bar starts below any list length. Colours are weighed
+    // by their counts; only the one retained is listed by position, once.
     std::ptrdiff_t bar = -1;
+    std::optional<int> retained;
+    const auto countIn = [](const ColorList& list, int color) {
+        return static_cast<std::size_t>(std::count(list.begin(), list.end(), color));
+    };
     const auto consider = [&](int color) {
-        std::vector<int> fromA = PositionsOf(listA, color, n);
-        const auto countB = static_cast<std::size_t>(std::count(listB.begin(), listB.end(), color));
-        if (fromA.size() + countB < n) return;
-        if (static_cast<std::ptrdiff_t>(fromA.size()) <= bar) return;
-        bar = static_cast<std::ptrdiff_t>(fromA.size());
-        std::vector<int> fromB = PositionsOf(listB, color, n - fromA.size());
-        retained.emplace(std::move(fromA), std::move(fromB));
+        const std::size_t countA = countIn(listA, color);
+        if (countA + countIn(listB, color) < n) return;
+        if (static_cast<std::ptrdiff_t>(countA) <= bar) return;
+        bar = static_cast<std::ptrdiff_t>(countA);
+        retained = color;
     };
     for (std::size_t i = 0; i < n; ++i)
         if (listA[i] != EMPTY_SLOT && !Contains(listA, i, listA[i])) consider(listA[i]);
     for (std::size_t i = 0; i < n; ++i)
         if (listB[i] != EMPTY_SLOT && !Contains(listA, n, listB[i]) && !Contains(listB, i, listB[i]))
             consider(listB[i]);
-    return retained;
+    if (!retained) return std::nullopt;
+    std::vector<int> fromA = PositionsOf(listA, *retained, n);
+    std::vector<int> fromB = PositionsOf(listB, *retained, n - fromA.size());
+    return Pair{std::move(fromA), std::move(fromB)};
 }
 
 bool MatchingHelper::CanAnyTileBePlayed(const std::vector<ColorList>* docksData,
