@@ -115,7 +115,10 @@ TEST(HintSearch, AnOwnerDestroyedInTheMiddleOfSearchesStopsAndJoinsThem) {
     HintSearch search;
     search.Start(SolverModel(Huge(), false), Endless());
     search.Start(SolverModel(Huge(), false), Endless());
-    EXPECT_EQ(search.Threads(), 2u);
+    // The second search runs on; the first, told to stop, may already have ended and been joined
+    // by the second Start (a busy machine can pause this thread between the stop and the join).
+    EXPECT_GE(search.Threads(), 1u);
+    EXPECT_LE(search.Threads(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(HintSearch, BothWays, testing::Values(Mode::Threaded, Mode::Sliced),
