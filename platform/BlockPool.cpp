@@ -103,7 +103,8 @@ void* Allocate(std::size_t size) {
 void Release(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (size > kLargest) {
-        ::operator delete(p, size);
+        // Unsized: clang declares the sized global forms only with -fsized-deallocation.
+        ::operator delete(p);
         return;
     }
     Pool& pool = ThePool();

@@ -61,6 +61,6 @@ struct PoolAllocator {
     static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }              \
     static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); } \
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); } \
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {      \
-        ::operator delete(p, size, align);                                                          \
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {           \
+        ::operator delete(p, align);                                                                \
     }
