@@ -370,13 +370,7 @@ bool GameManager::TileFitsDock(int stackTileID, int dockIndex) {
     const ColorList& tray = ColorsOf(**found);
     const Tile3DView* dockTray = dock->docksTileView.Get();
     if (dockTray == nullptr || ColorsOf(*dockTray).empty() || AllEmpty(ColorsOf(*dockTray))) return true;
-    const ColorList& dockColors = ColorsOf(*dockTray);
-    const auto n = static_cast<std::ptrdiff_t>(tray.size());
-    const auto fills = [&](int color) {
-        return color != EMPTY_SLOT && std::count(tray.begin(), tray.end(), color) +
-                                              std::count(dockColors.begin(), dockColors.end(), color) >= n;
-    };
-    return std::any_of(tray.begin(), tray.end(), fills) || std::any_of(dockColors.begin(), dockColors.end(), fills);
+    return MatchingHelper::CompletesATray(tray, ColorsOf(*dockTray));
 }
 
 std::optional<ColorList> GameManager::CheckTileMatchesDock(int stackTileID, int dockIndex) {

@@ -96,6 +96,10 @@ std::optional<MatchingHelper::Pair> MatchingHelper::FindMatchingIndices(const Co
     return Pair{std::move(fromA), std::move(fromB)};
 }
 
+bool MatchingHelper::CompletesATray(const ColorList& tray, const ColorList& dock) {
+    return SomeColourReaches(tray, dock, tray.size());
+}
+
 bool MatchingHelper::CanAnyTileBePlayed(const std::vector<ColorList>* docksData,
                                         const std::vector<TrayState>* trays) {
     if (docksData == nullptr || trays == nullptr) throw std::invalid_argument(NULL_LISTS);
@@ -108,12 +112,11 @@ bool MatchingHelper::CanAnyTileBePlayed(const std::vector<ColorList>* docksData,
     for (const TrayState& tray : *trays) {
         if (tray.isBlocked) continue;
         if (tray.colors == nullptr) throw std::invalid_argument(NULL_LISTS);
-        const std::size_t n = tray.colors->size();
         for (const ColorList& dock : *docksData) {
             const bool dockEmpty =
                 std::all_of(dock.begin(), dock.end(), [](int c) { return c == EMPTY_SLOT; });
             if (dockEmpty) return true;
-            if (SomeColourReaches(*tray.colors, dock, n)) return true;
+            if (CompletesATray(*tray.colors, dock)) return true;
         }
     }
     return false;

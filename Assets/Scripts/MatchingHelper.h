@@ -49,6 +49,11 @@ public:
     // `a` and `b` are one place as the block rule reads places: a tray there hides the other whole.
     static bool SamePlace(glm::vec2 a, glm::vec2 b);
 
+    // The match condition, the one place where it is decided (the tap, the stuck-game test): some
+    // colour reaches a whole tray, the length of `tray`, over `tray` and a dock's `dock` together;
+    // -1 (empty) is never a colour. Lists nothing and allocates nothing.
+    static bool CompletesATray(const ColorList& tray, const ColorList& dock);
+
     // What the stuck-game test reads of a table tray: whether it is covered, and its colours.
     struct TrayState {
         bool isBlocked;

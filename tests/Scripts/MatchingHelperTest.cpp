@@ -51,6 +51,8 @@ TEST(MatchingHelper, FindMatchingIndicesPicksTheColourTakingMostFromTheTray) {
     for (const auto& c : cases) {
         EXPECT_EQ(MatchingHelper::FindMatchingIndices(c.tray, c.dock), c.want);
         EXPECT_EQ(MatchingHelper::FindMatchingIndices(&c.tray, &c.dock), c.want);
+        // The tap's question, asked without listing the slots, answers the same.
+        EXPECT_TRUE(MatchingHelper::CompletesATray(c.tray, c.dock));
     }
 }
 
@@ -63,7 +65,10 @@ TEST(MatchingHelper, FindMatchingIndicesGivesNoneWhenNoColourFillsATray) {
         {{0, 1, 2}, {0, 1, 2}},
         {{0, 0, -1}, {-1, 1, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchingHelper::FindMatchingIndices(c.tray, c.dock), std::nullopt);
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchingHelper::FindMatchingIndices(c.tray, c.dock), std::nullopt);
+        EXPECT_FALSE(MatchingHelper::CompletesATray(c.tray, c.dock));
+    }
 }
 
 TEST(MatchingHelper, FindMatchingIndicesRefusesMissingOrUnequalLists) {
