@@ -10,6 +10,8 @@ out="$root/docs/screenshots"
 # Most pictures show level 16 (index 15): two layers of trays, lids, a tray in the dock.
 level=15
 size=1170x2532
+# Drawn at the phone's 3 pixels to a point, so the top bar and its buttons have their size on that phone.
+ratio=3
 
 if [[ -z "${CAKEDOCK:-}" ]]; then
   source "$root/scripts/ensure-deps.sh"
@@ -29,7 +31,7 @@ shoot() {
   local file="$1"
   shift
   SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$CAKEDOCK" --screenshot "$out/$file" --size "$size" \
-    --levels "$root/levels" --data-dir "$data" --mute "$@"
+    --pixel-ratio "$ratio" --levels "$root/levels" --data-dir "$data" --mute "$@"
   echo "wrote docs/screenshots/$file"
 }
 shoot level.png --level "$level"
