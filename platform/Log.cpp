@@ -33,6 +33,10 @@ void Write(LogLevel level, std::string_view text) {
 
 void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+bool Log::DebugHeard() {
+    const LogState& s = State();
+    return (s.stderrEnabled && s.verbose) || !s.sinks.empty();
+}
 void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 enum class LogLevel { Debug, Warning };
@@ -18,7 +19,16 @@ struct LogLine {
 class Log {
 public:
     static void Debug(std::string_view text);
+    // A debug line whose text `make` puts together, only when the line goes somewhere (stderr
+    // when verbose, or a sink): the lines of every play cost no string that nobody reads.
+    template <typename Make>
+        requires std::is_invocable_v<Make&>
+    static void Debug(Make&& make) {
+        if (DebugHeard()) Debug(std::string_view(make()));
+    }
     static void Warning(std::string_view text);
+    // Whether a debug line written now would reach stderr or a sink.
+    static bool DebugHeard();
 
     // Debug lines reach stderr only when verbose; warnings always do.
     static void SetVerbose(bool verbose);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -24,26 +25,6 @@ constexpr int TUTORIAL_DRAW_STEP = 3;
 // The first level's two trays that the tutorial names.
 constexpr int TUTORIAL_TRAY_A = 29;
 constexpr int TUTORIAL_TRAY_B = 30;
-
-// Some colour reaching n cakes over the tray and the dock together: the match condition.
-// Plain loops: this runs for every open tray and dock whenever the moves are listed.
-bool ReachesFullTray(const int* tray, int n, const ColorList& dock) {
-    const int* d = dock.data();
-    const int m = static_cast<int>(dock.size());
-    const auto count = [&](int c) {
-        int k = 0;
-        for (int i = 0; i < n; ++i) k += tray[i] == c ? 1 : 0;
-        for (int i = 0; i < m; ++i) k += d[i] == c ? 1 : 0;
-        return k;
-    };
-    for (int s = 0; s < n; ++s) {
-        if (tray[s] != -1 && count(tray[s]) >= n) return true;
-    }
-    for (int s = 0; s < m; ++s) {
-        if (d[s] != -1 && count(d[s]) >= n) return true;
-    }
-    return false;
-}
 
 bool AllEmpty(const ColorList& list) {
     return std::all_of(list.begin(), list.end(), [](int c) { return c == -1; });
@@ -225,11 +206,11 @@ std::optional<int> SolverModel::DockTaking(int trayId) const {
 
 std::optional<int> SolverModel::DockTakingAt(int trayIndex) const {
     const int* tray = TrayColors(trayIndex);
-    const int n = layout->tileUnits;
+    const auto n = static_cast<std::size_t>(layout->tileUnits);
     for (std::size_t k = 0; k < docks.size(); ++k) {
         const ColorList& dock = docks[k];
         if (AllEmpty(dock)) return static_cast<int>(k);
-        if (ReachesFullTray(tray, n, dock)) return static_cast<int>(k);
+        if (MatchingHelper::CompletesATray({tray, n}, dock)) return static_cast<int>(k);
     }
     return std::nullopt;
 }
@@ -239,12 +220,11 @@ std::optional<int> SolverModel::DockTakingAt(int trayIndex) const {
 // matches.
 bool SolverModel::ResolveStep(int trayIndex, ColorList& dock) {
     if (AllEmpty(dock)) return false;
-    int* trayData = TrayColors(trayIndex);
-    const ColorList tray(trayData, trayData + layout->tileUnits);
-    const auto pair = MatchingHelper::FindMatchingIndices(tray, dock);
-    if (!pair) return false;
-    for (int s : pair->first) trayData[s] = -1;
-    for (int s : pair->second) dock[static_cast<std::size_t>(s)] = -1;
+    const std::span<int> tray(TrayColors(trayIndex), static_cast<std::size_t>(layout->tileUnits));
+    const auto match = MatchingHelper::FindMatch(tray, dock);
+    if (!match) return false;
+    MatchingHelper::ForEachSlotOf(tray, match->color, match->fromFirst, [tray](std::size_t s) { tray[s] = -1; });
+    MatchingHelper::ForEachSlotOf(dock, match->color, match->fromSecond, [&dock](std::size_t s) { dock[s] = -1; });
     // The combo award lands in the middle of the play, seeing the tray's record as it now stands.
     ++comboCounter;
     if (layout->numComboForDeckTile > 0 && comboCounter % layout->numComboForDeckTile == 0) AddTileToDeck();

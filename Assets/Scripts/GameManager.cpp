@@ -206,15 +206,16 @@ void GameManager::Update() {
     RaycastHit hit;
     if (!Physics::Raycast(camera->ScreenPointToRay(Input::MousePosition()), hit, PICK_DISTANCE)) return;
     if (hit.gameObject == nullptr || hit.transform == nullptr) return;
-    // The tap may start a play that moves the tray; the name is taken first.
-    const std::string hitName = hit.gameObject->name;
+    // The tap may start a play that moves the tray; the name is taken first (when it is logged).
+    const bool logged = Log::DebugHeard();
+    const std::string hitName = logged ? hit.gameObject->name : std::string();
     if (hit.gameObject->CompareTag("Tray")) {
         Transform* parent = hit.transform->parent();
         Tile3DView* tray = parent ? parent->gameObject().GetComponent<Tile3DView>() : nullptr;
         assert(tray && "GameManager: an object tagged Tray must sit under an object carrying a Tile3DView");
         if (tray) tray->TileClicked();
     }
-    Log::Debug(hitName);
+    if (logged) Log::Debug(hitName);
 }
 
 void GameManager::LevelUpDownRestart(bool isUp, bool restart) {
@@ -296,6 +297,15 @@ void GameManager::OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<
     tileViewsDict = std::move(viewsDict);
     currDockViews = std::move(docks);
     currDeckView = deck;
+    // Room for what the plays hand their docks: a list for each dock's tray and the two steps of
+    // a play in progress, so that the plays themselves do not ask the heap.
+    const auto units = static_cast<std::size_t>(std::max(0, currLevelData->tileUnits));
+    const std::size_t lists = currDockViews.size() + 3;
+    for (const SharedColorList& list : dockListPool) list->reserve(units);
+    while (dockListPool.size() < lists) {
+        dockListPool.push_back(std::make_shared<ColorList>());
+        dockListPool.back()->reserve(units);
+    }
     // A level ended by force while it was being built stays ended until the player continues.
     if (state == GameState::GameOver) return;
     SetState(GameState::Playing);
@@ -316,7 +326,7 @@ void GameManager::OnTileClicked(Tile3DView& tileView) {
     // a table tray (a refreshed dock tray is -1, awarded trays count from 1000).
     const Ref<Tile3DView>* onTable = tileViewsDict.Find(tileView.tileID);
     if (onTable == nullptr || onTable->Get() != &tileView) {
-        Log::Debug("Tray " + std::to_string(tileView.tileID) + " is not on the table.");
+        Log::Debug([&tileView] { return "Tray " + std::to_string(tileView.tileID) + " is not on the table."; });
         return;
     }
     TryPlayTile(tileView.tileID);
@@ -344,7 +354,7 @@ void GameManager::TryPlayTile(int tileID) {
         return;
     }
     if (!modelManager->CanPlayTile(tileID)) {
-        Log::Debug("Tile " + std::to_string(tileID) + " is blocked and cannot be played.");
+        Log::Debug([tileID] { return "Tile " + std::to_string(tileID) + " is blocked and cannot be played."; });
         return;
     }
     // The dock of lowest index that can take the tray wins, whether it is empty or offers a match.
@@ -408,50 +418,58 @@ std::optional<ColorList> GameManager::CheckTileMatchesDock(int stackTileID, int 
     return std::nullopt;
 }
 
-std::tuple<bool, int, ColorList> GameManager::TryToResolve(int tileIDToResolve, Ref<Tile3DView> clickedTileView,
-                                                           int dockID, float tileToResolveAnimationTime) {
+std::pair<bool, int> GameManager::TryToResolve(int tileIDToResolve, Ref<Tile3DView> clickedTileView, int dockID,
+                                               float tileToResolveAnimationTime, ColorList& dockEndData) {
     Dock3DView* dock = DockAt(dockID);
     Tile3DView* dockTray = dock ? dock->docksTileView.Get() : nullptr;
-    ColorList dockEndData = dockTray ? ColorsOf(*dockTray) : ColorList{};
+    // Copied into the list's own room: a list that has held a tray before needs no heap.
+    if (dockTray)
+        dockEndData.assign(ColorsOf(*dockTray).begin(), ColorsOf(*dockTray).end());
+    else
+        dockEndData.clear();
     if (dock == nullptr || dock->IsCurrentDeckTileEmpty() || !clickedTileView || !clickedTileView->tileData)
-        return {false, -1, dockEndData};
+        return {false, -1};
     Tile3DView& played = *clickedTileView;
     ColorList& playedColors = *played.tileData;
     const ColorList& dockColors = ColorsOf(*dockTray);
-    if (playedColors.size() != dockColors.size()) return {false, -1, dockEndData};
-    const std::optional<MatchingHelper::Pair> pair = MatchingHelper::FindMatchingIndices(playedColors, dockColors);
-    if (!pair) return {false, -1, dockEndData};
+    if (playedColors.size() != dockColors.size()) return {false, -1};
+    const std::optional<MatchingHelper::Match> match = MatchingHelper::FindMatch(playedColors, dockColors);
+    if (!match) return {false, -1};
 
     PlaySound(&SoundsManager::_tileFlyUpShort);
-    int matchedColor = -1;
-    const auto slotOf = [](const Tile3DView& tray, int index) -> TileItem3DView* {
-        if (index < 0 || static_cast<std::size_t>(index) >= tray.tilesContents.size()) return nullptr;
-        return tray.tilesContents[static_cast<std::size_t>(index)].Get();
+    const auto slotOf = [](const Tile3DView& tray, std::size_t index) -> TileItem3DView* {
+        if (index >= tray.tilesContents.size()) return nullptr;
+        return tray.tilesContents[index].Get();
     };
-    const std::vector<int>& fromTray = pair->first;
-    const std::vector<int>& fromDock = pair->second;
-    for (std::size_t k = 0; k < fromTray.size(); ++k) {
-        const int s = fromTray[k];
+    // The cakes of one complete tray take the item positions 0 to n - 1 between them: the played
+    // tray's first, then the dock's.
+    int position = 0;
+    MatchingHelper::ForEachSlotOf(playedColors, match->color, match->fromFirst, [&](std::size_t s) {
         TileItem3DView* cakeSlot = slotOf(played, s);
-        if (cakeSlot) dock->MoveToTileResolveAnimationArea(tileIDToResolve, *cakeSlot, static_cast<int>(k),
+        if (cakeSlot) dock->MoveToTileResolveAnimationArea(tileIDToResolve, *cakeSlot, position,
                                                         tileToResolveAnimationTime, 0.f, false, false);
-        matchedColor = playedColors[static_cast<std::size_t>(s)];
+        ++position;
         if (cakeSlot) cakeSlot->tileValue = EMPTY_SLOT;
-        playedColors[static_cast<std::size_t>(s)] = EMPTY_SLOT;
-    }
+        playedColors[s] = EMPTY_SLOT;
+    });
     if (played.IsTileEmpty()) played.ShowHidePlate(false);
-    // The cakes of one complete tray take the item positions 0 to n - 1 between them.
-    const std::size_t m = fromTray.size();
-    for (std::size_t k = 0; k < fromDock.size(); ++k) {
-        const int s = fromDock[k];
+    MatchingHelper::ForEachSlotOf(dockColors, match->color, match->fromSecond, [&](std::size_t s) {
         TileItem3DView* cakeSlot = slotOf(*dockTray, s);
-        if (cakeSlot) dock->MoveToTileResolveAnimationArea(tileIDToResolve, *cakeSlot, static_cast<int>(m + k),
+        if (cakeSlot) dock->MoveToTileResolveAnimationArea(tileIDToResolve, *cakeSlot, position,
                                                         tileToResolveAnimationTime, 0.f, true, false);
-        matchedColor = dockColors[static_cast<std::size_t>(s)];
+        ++position;
         if (cakeSlot) cakeSlot->tileValue = EMPTY_SLOT;
-    }
-    for (const int s : fromDock) dockEndData[static_cast<std::size_t>(s)] = EMPTY_SLOT;
-    return {m + fromDock.size() == playedColors.size(), matchedColor, dockEndData};
+        dockEndData[s] = EMPTY_SLOT;
+    });
+    return {match->fromFirst + match->fromSecond == playedColors.size(), match->color};
+}
+
+SharedColorList GameManager::TakeDockList() {
+    for (const SharedColorList& list : dockListPool)
+        if (list.use_count() == 1) return list;
+    dockListPool.push_back(std::make_shared<ColorList>());
+    dockListPool.back()->reserve(static_cast<std::size_t>(std::max(0, currLevelData->tileUnits)));
+    return dockListPool.back();
 }
 
 Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, int dockID, bool deckCardDrawn,
@@ -479,17 +497,16 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
 
         bool tileCompleteMatch = false;
         int tileContentMatchedIndex = -1;
-        ColorList endData;
-        std::tie(tileCompleteMatch, tileContentMatchedIndex, endData) =
-            TryToResolve(played->tileID, played, dockID, tileFlyToResolveTime);
         // Shared, so that the dock tray holds this very list once it is installed.
-        SharedColorList dockModelData = std::make_shared<ColorList>(std::move(endData));
+        SharedColorList dockModelData = TakeDockList();
+        std::tie(tileCompleteMatch, tileContentMatchedIndex) =
+            TryToResolve(played->tileID, played, dockID, tileFlyToResolveTime, *dockModelData);
         bool haveAnotherMatch = false;
         if (const Tile3DView* dockTray = dock->docksTileView.Get()) {
             const ColorList& dockColors = ColorsOf(*dockTray);
             const ColorList& playedColors = ColorsOf(*played);
             haveAnotherMatch = playedColors.size() == dockColors.size() &&
-                               MatchingHelper::FindMatchingIndices(playedColors, dockColors).has_value();
+                               MatchingHelper::FindMatch(playedColors, dockColors).has_value();
         }
 
         if (tileCompleteMatch) {
@@ -506,9 +523,9 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
             if (uiManager) uiManager->AwardComboPlateIfNeeded(dock->compoundPosition);
         }
 
-        std::tie(tileCompleteMatch, tileContentMatchedIndex, endData) =
-            TryToResolve(played->tileID + SECOND_MATCH_KEY_OFFSET, played, dockID, tileFlyToResolveTime);
-        dockModelData = std::make_shared<ColorList>(std::move(endData));
+        dockModelData = TakeDockList();
+        std::tie(tileCompleteMatch, tileContentMatchedIndex) =
+            TryToResolve(played->tileID + SECOND_MATCH_KEY_OFFSET, played, dockID, tileFlyToResolveTime, *dockModelData);
         if (tileCompleteMatch) {
             anyMatchHappened = true;
             co_await WaitSeconds(tileFlyToResolveTime);
@@ -521,8 +538,11 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
         }
 
         if (anyMatchHappened) {
-            for (const Ref<TileItem3DView>& item : played->GetFullTileItems()) {
-                if (!item) continue;
+            // The played tray's cakes left over (GetFullTileItems' cells), walked in place: nothing
+            // here changes the tray's cells.
+            for (std::size_t c = 0; c < played->tilesContents.size(); ++c) {
+                TileItem3DView* item = played->tilesContents[c].Get();
+                if (item == nullptr || item->GetTileItemValue() == EMPTY_SLOT) continue;
                 const int j = dock->GetFirstEmptyItemContentsIndex();
                 if (j == -1 || static_cast<std::size_t>(j) >= dockModelData->size()) {
                     Log::Debug("Bug in dock resolve");
@@ -614,11 +634,11 @@ void GameManager::CompleteTilePlay(int tileID) {
     tileViewsDict.Erase(tileID);
     UpdateUnblockedTiles();
     if (CheckGameOver(false)) {
-        Log::Debug(std::string("Game Over! ") + (CheckGameOverWin() ? "Won" : "Lost"));
+        Log::Debug([this] { return std::string("Game Over! ") + (CheckGameOverWin() ? "Won" : "Lost"); });
         return;
     }
     SetState(GameState::Playing);
-    Log::Debug("Tile " + std::to_string(tileID) + " played. Returning to Playing state.");
+    Log::Debug([tileID] { return "Tile " + std::to_string(tileID) + " played. Returning to Playing state."; });
     if (!currLevelData->deckTiles.empty()) ShowHideAllDrawCardButtons(true);
     CheckGameStuck();
     ShowTutorialTap(false);

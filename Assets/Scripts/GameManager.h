@@ -86,8 +86,11 @@ public:
     // Whether CheckTileMatchesDock has a value, without listing what the dock would keep: the
     // question every tap asks of each dock.
     bool TileFitsDock(int stackTileID, int dockIndex);
-    std::tuple<bool, int, ColorList> TryToResolve(int tileIDToResolve, Ref<Tile3DView> clickedTileView, int dockID,
-                                                  float tileToResolveAnimationTime);
+    // One resolution step: the matched cakes of the played tray and of the dock's tray move to the
+    // dock's resolve area. Gives whether the step made a whole tray and the colour matched (-1:
+    // none), and writes into `dockEndData` the dock tray's colours as they are to stand after it.
+    std::pair<bool, int> TryToResolve(int tileIDToResolve, Ref<Tile3DView> clickedTileView, int dockID,
+                                      float tileToResolveAnimationTime, ColorList& dockEndData);
     Routine ResolveDockForTile(int tileID, ColorList dockEndData, int dockID, bool deckCardDrawn, Callback done);
     void DoResolveDockAnimation(int tileID, int dockIndex, float resolveTime, bool matchCompleted, int matchedIndex);
     void GenerateComboVisual(int dockIndex, int colorIndex);
@@ -137,6 +140,10 @@ private:
     // Lists the checks after each play fill anew, kept so that their room stays.
     std::vector<int> unblockedIds;
     std::vector<ColorList> docksColors;
+    // The lists a play hands to its dock's tray (each dock tray holds one); one that only this
+    // pool holds is free to be handed out again.
+    std::vector<SharedColorList> dockListPool;
+    SharedColorList TakeDockList();
 
     void BuildLevel();
     void OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<int, Ref<Tile3DView>> viewsDict,

@@ -82,7 +82,7 @@ void GameOverView::InitEndScreenUnlockView() {
     const auto at = static_cast<std::size_t>(presentIndex);
     const int next = unlocks[at];
     const int previous = at == 0 ? 0 : unlocks[at - 1];
-    Log::Debug("presentIndex " + std::to_string(presentIndex));
+    Log::Debug([presentIndex] { return "presentIndex " + std::to_string(presentIndex); });
     if (!endScreenUnlockView) return;
     std::shared_ptr<const Sprite> picture = model->GetImageByColorIndex(presentIndex);
     endScreenUnlockView->InitDisplay(picture, picture, next - previous, currLevelIndex - previous);

@@ -23,30 +23,13 @@ double InSteps(float coordinate) { return std::nearbyint(static_cast<double>(coo
 // Strictly less than one unit apart on one axis.
 bool WithinOneUnit(float a, float b) { return std::fabs(InSteps(a) - InSteps(b)) < PLACE_STEPS_PER_UNIT; }
 
-bool Contains(const ColorList& list, std::size_t end, int color) {
-    return std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(end), color) !=
-           list.begin() + static_cast<std::ptrdiff_t>(end);
+bool Contains(std::span<const int> list, std::size_t end, int color) {
+    const auto head = list.first(end);
+    return std::find(head.begin(), head.end(), color) != head.end();
 }
 
-std::vector<int> PositionsOf(const ColorList& list, int color, std::size_t limit) {
-    std::vector<int> positions;
-    for (std::size_t i = 0; i < list.size() && positions.size() < limit; ++i)
-        if (list[i] == color) positions.push_back(static_cast<int>(i));
-    return positions;
-}
-
-// Whether some colour of `tray` followed by `dock` appears at least `needed` times over both.
-bool SomeColourReaches(const ColorList& tray, const ColorList& dock, std::size_t needed) {
-    const auto countIn = [](const ColorList& list, int color) {
-        return static_cast<std::size_t>(std::count(list.begin(), list.end(), color));
-    };
-    for (const ColorList* part : {&tray, &dock}) {
-        for (const int color : *part) {
-            if (color == EMPTY_SLOT) continue;
-            if (countIn(tray, color) + countIn(dock, color) >= needed) return true;
-        }
-    }
-    return false;
+std::size_t CountIn(std::span<const int> list, int color) {
+    return static_cast<std::size_t>(std::count(list.begin(), list.end(), color));
 }
 
 }  // namespace
@@ -69,35 +52,38 @@ std::optional<MatchingHelper::Pair> MatchingHelper::FindMatchingIndices(const Co
 
 std::optional<MatchingHelper::Pair> MatchingHelper::FindMatchingIndices(const ColorList& listA,
                                                                          const ColorList& listB) {
+    const std::optional<Match> match = FindMatch(listA, listB);
+    if (!match) return std::nullopt;
+    Pair pair;
+    pair.first.reserve(match->fromFirst);
+    pair.second.reserve(match->fromSecond);
+    ForEachSlotOf(listA, match->color, match->fromFirst, [&](std::size_t s) { pair.first.push_back(static_cast<int>(s)); });
+    ForEachSlotOf(listB, match->color, match->fromSecond,
+                  [&](std::size_t s) { pair.second.push_back(static_cast<int>(s)); });
+    return pair;
+}
+
+std::optional<MatchingHelper::Match> MatchingHelper::FindMatch(std::span<const int> listA, std::span<const int> listB) {
     if (listA.size() != listB.size()) throw std::invalid_argument("Input lists must have the same length.");
     const std::size_t n = listA.size();
     // The first match is always kept: the bar starts below any list length. Colours are weighed
-    // by their counts; only the one retained is listed by position, once.
+    // by their counts alone.
     std::ptrdiff_t bar = -1;
-    std::optional<int> retained;
-    const auto countIn = [](const ColorList& list, int color) {
-        return static_cast<std::size_t>(std::count(list.begin(), list.end(), color));
-    };
+    std::optional<Match> retained;
     const auto consider = [&](int color) {
-        const std::size_t countA = countIn(listA, color);
-        if (countA + countIn(listB, color) < n) return;
+        const std::size_t countA = CountIn(listA, color);
+        if (countA + CountIn(listB, color) < n) return;
         if (static_cast<std::ptrdiff_t>(countA) <= bar) return;
         bar = static_cast<std::ptrdiff_t>(countA);
-        retained = color;
+        // A whole list of the colour takes nothing from the other.
+        retained = Match{color, countA, n - countA};
     };
     for (std::size_t i = 0; i < n; ++i)
         if (listA[i] != EMPTY_SLOT && !Contains(listA, i, listA[i])) consider(listA[i]);
     for (std::size_t i = 0; i < n; ++i)
         if (listB[i] != EMPTY_SLOT && !Contains(listA, n, listB[i]) && !Contains(listB, i, listB[i]))
             consider(listB[i]);
-    if (!retained) return std::nullopt;
-    std::vector<int> fromA = PositionsOf(listA, *retained, n);
-    std::vector<int> fromB = PositionsOf(listB, *retained, n - fromA.size());
-    return Pair{std::move(fromA), std::move(fromB)};
-}
-
-bool MatchingHelper::CompletesATray(const ColorList& tray, const ColorList& dock) {
-    return SomeColourReaches(tray, dock, tray.size());
+    return retained;
 }
 
 bool MatchingHelper::CanAnyTileBePlayed(const std::vector<ColorList>* docksData,

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,31 @@ public:
     static std::optional<Pair> FindMatchingIndices(const ColorList* listA, const ColorList* listB);
     static std::optional<Pair> FindMatchingIndices(const ColorList& listA, const ColorList& listB);
 
+    // The same choice, named without lists: the colour that fills the tray, and how many of its
+    // cakes come out of each list. The first list gives every slot it has of that colour, the
+    // second its first `fromSecond` slots of it (ForEachSlotOf walks them).
+    struct Match {
+        int color = -1;
+        std::size_t fromFirst = 0;
+        std::size_t fromSecond = 0;
+        bool operator==(const Match&) const = default;
+    };
+    // FindMatchingIndices' answer over views of the two lists (the game's tray records, the
+    // solver's rows of colours); allocates nothing. Throws std::invalid_argument "Input lists
+    // must have the same length." for lists of different lengths.
+    static std::optional<Match> FindMatch(std::span<const int> listA, std::span<const int> listB);
+
+    // Calls visit(slot) for the first `count` slots of `list` that hold `color`, in ascending
+    // order. `visit` may empty the slot it is given: each slot is read before it is visited.
+    template <typename Visit>
+    static void ForEachSlotOf(std::span<const int> list, int color, std::size_t count, Visit&& visit) {
+        for (std::size_t s = 0; s < list.size() && count > 0; ++s) {
+            if (list[s] != color) continue;
+            --count;
+            visit(s);
+        }
+    }
+
     // The block rule, the one place where it is decided (the model, the level builder, the solver and
     // levelcheck all ask here): `upper` covers `lower` when it lies on a higher layer and the unit
     // squares at their positions overlap with a positive area; squares that only touch along an
@@ -49,10 +75,24 @@ public:
     // `a` and `b` are one place as the block rule reads places: a tray there hides the other whole.
     static bool SamePlace(glm::vec2 a, glm::vec2 b);
 
-    // The match condition, the one place where it is decided (the tap, the stuck-game test): some
-    // colour reaches a whole tray, the length of `tray`, over `tray` and a dock's `dock` together;
-    // -1 (empty) is never a colour. Lists nothing and allocates nothing.
-    static bool CompletesATray(const ColorList& tray, const ColorList& dock);
+    // The match condition, the one place where it is decided (the tap, the stuck-game test, the
+    // solver's moves): some colour reaches a whole tray, the length of `tray`, over `tray` and a
+    // dock's `dock` together; -1 (empty) is never a colour. Lists nothing and allocates nothing;
+    // inline, as the solver asks it for every open tray and dock each time it lists the moves.
+    static bool CompletesATray(std::span<const int> tray, std::span<const int> dock) noexcept {
+        const std::size_t n = tray.size();
+        const auto reaches = [tray, dock, n](int color) {
+            std::size_t k = 0;
+            for (const int c : tray) k += c == color ? 1U : 0U;
+            for (const int c : dock) k += c == color ? 1U : 0U;
+            return k >= n;
+        };
+        for (const int c : tray)
+            if (c != -1 && reaches(c)) return true;
+        for (const int c : dock)
+            if (c != -1 && reaches(c)) return true;
+        return false;
+    }
 
     // What the stuck-game test reads of a table tray: whether it is covered, and its colours.
     struct TrayState {

@@ -131,7 +131,7 @@ void ModelManager::TilePlayed(int tileID) {
         Log::Warning("Tile ID not found: " + std::to_string(tileID));
         return;
     }
-    Log::Debug("Tile " + std::to_string(tileID) + " has been played and removed from the model.");
+    Log::Debug([tileID] { return "Tile " + std::to_string(tileID) + " has been played and removed from the model."; });
 }
 
 const Prefab* ModelManager::GetContentItemForIndex(int index) const {

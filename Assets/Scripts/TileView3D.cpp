@@ -44,7 +44,7 @@ void Tile3DView::TileClicked() {
     GameManager* game = GameManager::Instance();
     if (isBlocked && !resolved && game && game->currentState() == GameState::Playing) ShakeRefused();
     if (isBlocked || resolved) return;
-    Log::Debug("TileClicked" + std::to_string(tileID));
+    Log::Debug([this] { return "TileClicked" + std::to_string(tileID); });
     if (game) game->OnTileClicked(*this);
 }
 

@@ -78,7 +78,7 @@ void UIManager::UpdateComboCollectionIndication() {
 }
 
 void UIManager::GenerateComboEffect(Vec3 worldPosition, int colorIndex) {
-    Log::Debug("Combo " + std::to_string(comboCounter));
+    Log::Debug([this] { return "Combo " + std::to_string(comboCounter); });
     CreateEffect(worldPosition, kOverDockOffset, ComboColor(colorIndex), nullptr, [] {});
 }
 

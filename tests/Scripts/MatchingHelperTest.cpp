@@ -51,6 +51,12 @@ TEST(MatchingHelper, FindMatchingIndicesPicksTheColourTakingMostFromTheTray) {
     for (const auto& c : cases) {
         EXPECT_EQ(MatchingHelper::FindMatchingIndices(c.tray, c.dock), c.want);
         EXPECT_EQ(MatchingHelper::FindMatchingIndices(&c.tray, &c.dock), c.want);
+        // The play's own form names the same colour and as many slots of each list.
+        const auto match = MatchingHelper::FindMatch(c.tray, c.dock);
+        ASSERT_TRUE(match.has_value());
+        const int colour = c.want.first.empty() ? c.dock[static_cast<std::size_t>(c.want.second.front())]
+                                                : c.tray[static_cast<std::size_t>(c.want.first.front())];
+        EXPECT_EQ(*match, (MatchingHelper::Match{colour, c.want.first.size(), c.want.second.size()}));
         // The tap's question, asked without listing the slots, answers the same.
         EXPECT_TRUE(MatchingHelper::CompletesATray(c.tray, c.dock));
     }
@@ -67,6 +73,7 @@ TEST(MatchingHelper, FindMatchingIndicesGivesNoneWhenNoColourFillsATray) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchingHelper::FindMatchingIndices(c.tray, c.dock), std::nullopt);
+        EXPECT_EQ(MatchingHelper::FindMatch(c.tray, c.dock), std::nullopt);
         EXPECT_FALSE(MatchingHelper::CompletesATray(c.tray, c.dock));
     }
 }
