@@ -78,6 +78,7 @@ GameObject* BuildTray(const TrayShared& shared, Transform* parent) {
     // The cake models stand on their own +y; the holder lays them on the table.
     holder->transform().localRotation = EulerToQuat({-90.f, 0.f, 0.f});
     view->tilesItemsHolder = &holder->transform();
+    view->tilesContents.reserve(TrayTemplate::kSlotCount);
     for (int i = 0; i < TrayTemplate::kSlotCount; ++i) {
         GameObject* slotObject = GameObject::Create("Slot" + std::to_string(i), &holder->transform());
         // A turn of the model about its own axis; the holder's tilt turns the angle into the one

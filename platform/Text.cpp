@@ -4,6 +4,17 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/SpareLists.h"
+
+// The run lists of labels that have gone (with their runs' strings' room) serve the first layouts
+// of new ones: the floating texts that every play makes and unmakes lay out without the heap.
+using SpareRuns = SpareLists<TextRun>;
+
+Text::~Text() {
+    SpareRuns::GiveBack(parsed);
+    SpareRuns::GiveBack(laidOut.runs);
+}
+
 std::vector<TextRun> Text::Runs() const {
     std::vector<TextRun> runs;
     RunsInto(runs);
@@ -55,6 +66,10 @@ const TextBlock& Text::LaidOut(Vec2 box) const {
     laidOutFor.richText = richText;
     laidOutFor.lineSpacing = lineSpacing;
     laidOutFor.box = box;
+    if (!hasLayout) {
+        SpareRuns::Take(parsed);
+        SpareRuns::Take(laidOut.runs);
+    }
     RunsInto(parsed);
     LayOutTextInto(parsed, {box, fontSize, MinFontSize(), lineSpacing}, FontMeasure::Default(), laidOut);
     hasLayout = true;

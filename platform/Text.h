@@ -40,6 +40,12 @@ public:
     const TextBlock& LaidOut(Vec2 box) const;
     int MinFontSize() const;
 
+    Text() = default;
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    // Its run lists, with their room, go to the next labels' first layouts.
+    ~Text() override;
+
 private:
     struct LayoutKey {
         std::string text;

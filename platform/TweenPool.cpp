@@ -7,6 +7,10 @@
 namespace {
 using TweenPool::slots;
 
+// A new sequence list gets room for the game's longest sequences at once, rather than growing in
+// steps the first times it is filled.
+constexpr std::size_t kMembersPerList = 8;
+
 template <class T>
 std::vector<T> TakeSpare(std::vector<std::vector<T>>& spares) {
     if (spares.empty()) return {};
@@ -51,6 +55,16 @@ void TweenPool::Reserve(std::size_t count) {
     while (slots.blocks.size() * kBlockSize < count) slots.blocks.push_back(std::make_unique<Block>());
     slots.freeSlots.reserve(slots.blocks.size() * kBlockSize);
     slots.order.reserve(count);
+    // Sequences and paths are few next to plain tweens: one in eight of the room, made ready with
+    // their lists, and room to keep twice as many lists as they come back.
+    const std::size_t lists = count / 8;
+    slots.spareMemberLists.reserve(2 * lists);
+    slots.sparePointLists.reserve(2 * lists);
+    slots.spareLengthLists.reserve(2 * lists);
+    while (slots.spareMemberLists.size() < lists) {
+        slots.spareMemberLists.emplace_back();
+        slots.spareMemberLists.back().reserve(kMembersPerList);
+    }
 }
 
 std::uint32_t TweenPool::Create() {
@@ -85,10 +99,7 @@ std::uint32_t TweenPool::Create() {
 
 std::vector<SequenceMember> TweenPool::TakeMemberList() {
     std::vector<SequenceMember> list = TakeSpare(slots.spareMemberLists);
-    // A new list gets room for the game's longest sequences at once, rather than growing in steps
-    // the first times it is filled.
-    constexpr std::size_t kMembers = 8;
-    if (list.capacity() < kMembers) list.reserve(kMembers);
+    if (list.capacity() < kMembersPerList) list.reserve(kMembersPerList);
     return list;
 }
 std::vector<Vec3> TweenPool::TakePointList() {

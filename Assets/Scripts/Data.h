@@ -45,6 +45,8 @@ struct TileData {
 
     // A new record with the same values and a colour list of its own.
     TileData DeepCopy() const;
+    // A record that holds `colours` itself (a list made ready beforehand), not a copy of it.
+    static TileData Holding(SharedColorList colours) { return TileData(std::move(colours)); }
     // Equal values, colour lists compared by content; a NaN equals a NaN, so that a record is
     // always SameAs itself and its copies.
     bool SameAs(const TileData& other) const;

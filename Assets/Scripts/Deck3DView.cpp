@@ -10,15 +10,24 @@
 namespace {
 constexpr float PILE_STEP = -0.5f;
 constexpr int PILE_BUILD_DELAY_MS = 150;
+// Awarded trays the pile's lists have room for beyond the level's deck.
+constexpr std::size_t kAwardRoom = 16;
 
 // The trays of the pile, bottom first: the deck's children that are not about to be destroyed. A
-// pile cleared in this frame is already gone as far as the game is concerned.
-std::vector<Transform*> PileTrays(const Transform& deck) {
-    std::vector<Transform*> trays;
-    trays.reserve(deck.Children().size());
+// pile cleared in this frame is already gone as far as the game is concerned. Into `trays`, whose
+// room is kept.
+void PileTraysInto(const Transform& deck, std::vector<Transform*>& trays) {
+    trays.clear();
     for (Transform* child : deck.Children())
         if (!child->gameObject().IsMarkedForDestroy()) trays.push_back(child);
-    return trays;
+}
+
+// The pile's top tray, or null.
+Transform* PileTop(const Transform& deck) {
+    const auto& children = deck.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!(*it)->gameObject().IsMarkedForDestroy()) return *it;
+    return nullptr;
 }
 
 Vec3 PilePlace(std::size_t index) { return {0.f, 0.f, PILE_STEP * static_cast<float>(index)}; }
@@ -44,6 +53,9 @@ bool Deck3DView::MakePileTray() {
 void Deck3DView::InitDeckView(const std::vector<TileData>& tiles, Prefab deckTileTemplate) {
     ClearAllDeckTiles();
     pileToMake.reserve(tiles.size());
+    // Room for the pile and the awards a level gets, so that an award's slides ask no heap.
+    pileTrays.reserve(tiles.size() + kAwardRoom);
+    pileSlides.reserve(tiles.size() + kAwardRoom);
     pileMade = 0;
     for (const TileData& tile : tiles) pileToMake.push_back({tile.id, tile.level, tile.unitColors});
     pileTemplate = std::move(deckTileTemplate);
@@ -66,8 +78,8 @@ void Deck3DView::ClearAllDeckTiles() {
 }
 
 Tile3DView* Deck3DView::GetTopDeckTile() const {
-    const std::vector<Transform*> trays = PileTrays(transform());
-    return trays.empty() ? nullptr : trays.back()->gameObject().GetComponent<Tile3DView>();
+    Transform* top = PileTop(transform());
+    return top ? top->gameObject().GetComponent<Tile3DView>() : nullptr;
 }
 
 int Deck3DView::PileCount() const {
@@ -79,16 +91,16 @@ int Deck3DView::PileCount() const {
 }
 
 Task<> Deck3DView::MoveDeckCardToDock(Ref<Dock3DView> dockView, bool atOnce) {
-    const std::vector<Transform*> trays = PileTrays(transform());
-    if (trays.empty()) {
+    Transform* top = PileTop(transform());
+    if (top == nullptr) {
         Log::Debug("No deck card to move.");
         co_return;
     }
     if (!dockView) co_return;
-    StopPileSlides(trays.back());
+    StopPileSlides(top);
     // The dock takes the tray under its own holder before its first wait, so the tray has left the
     // pile by the time this task suspends: the next draw gets the tray below.
-    co_await dockView->SetTileToDock(Ref<Transform>(trays.back()), atOnce);
+    co_await dockView->SetTileToDock(Ref<Transform>(top), atOnce);
 }
 
 namespace {
@@ -118,7 +130,8 @@ void Deck3DView::Slide(Transform& tray, Vec3 place, float duration) {
 
 void Deck3DView::AddNewTileToDeck(const TileData& tileData, const Prefab& deckTileTemplate) {
     StopPileSlides();
-    const std::vector<Transform*> pile = PileTrays(transform());
+    std::vector<Transform*>& pile = pileTrays;
+    PileTraysInto(transform(), pile);
     for (std::size_t k = 0; k < pile.size(); ++k) pile[k]->localPosition = PilePlace(k);
 
     GameObject* tray = Instantiate(deckTileTemplate, &transform());

@@ -46,6 +46,8 @@ private:
         Tween slide;
     };
     std::vector<PileSlide> pileSlides;
+    // The pile's trays as an award finds them, kept for its room.
+    std::vector<Transform*> pileTrays;
     int pileGeneration = 0;
     // What a deck tray needs of its record, for the trays of the pile not made yet, the bottom one
     // last. The pile builds over several frames while draws may remove records from the deck list,

@@ -50,6 +50,10 @@ constexpr int ADDED_TILE_ID_BASE = 1000;
 constexpr int TUTORIAL_LEVEL = 0;
 constexpr int TUTORIAL_TRAY_IDS[] = {29, 30};
 constexpr int EMPTY_SLOT = -1;
+// Awarded trays the deck list has room for beyond the level's own, made when the level is built.
+constexpr std::size_t kAwardRoom = 16;
+// Colours an award draws from, room made with the level (a level with more grows the list once).
+constexpr std::size_t kAwardColorRoom = 32;
 // How often a draw looks again whether the pile is complete and the awards have landed.
 constexpr int WAIT_STEP_MS = 10;
 
@@ -297,14 +301,16 @@ void GameManager::OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<
     tileViewsDict = std::move(viewsDict);
     currDockViews = std::move(docks);
     currDeckView = deck;
-    // Room for what the plays hand their docks: a list for each dock's tray and the two steps of
-    // a play in progress, so that the plays themselves do not ask the heap.
+    // Room for what the plays hand their docks (a list for each dock's tray and the two steps of
+    // a play in progress) and for a few awards in the deck, so that the plays do not ask the heap.
     const auto units = static_cast<std::size_t>(std::max(0, currLevelData->tileUnits));
-    const std::size_t lists = currDockViews.size() + 3;
-    for (const SharedColorList& list : dockListPool) list->reserve(units);
-    while (dockListPool.size() < lists) {
-        dockListPool.push_back(std::make_shared<ColorList>());
-        dockListPool.back()->reserve(units);
+    const std::size_t lists = currDockViews.size() + 8;
+    currLevelData->deckTiles.reserve(currLevelData->deckTiles.size() + kAwardRoom);
+    awardColors.reserve(kAwardColorRoom);
+    for (const SharedColorList& list : colorListPool) list->reserve(units);
+    while (colorListPool.size() < lists) {
+        colorListPool.push_back(std::make_shared<ColorList>());
+        colorListPool.back()->reserve(units);
     }
     // A level ended by force while it was being built stays ended until the player continues.
     if (state == GameState::GameOver) return;
@@ -464,12 +470,12 @@ std::pair<bool, int> GameManager::TryToResolve(int tileIDToResolve, Ref<Tile3DVi
     return {match->fromFirst + match->fromSecond == playedColors.size(), match->color};
 }
 
-SharedColorList GameManager::TakeDockList() {
-    for (const SharedColorList& list : dockListPool)
+SharedColorList GameManager::TakeColorList() {
+    for (const SharedColorList& list : colorListPool)
         if (list.use_count() == 1) return list;
-    dockListPool.push_back(std::make_shared<ColorList>());
-    dockListPool.back()->reserve(static_cast<std::size_t>(std::max(0, currLevelData->tileUnits)));
-    return dockListPool.back();
+    colorListPool.push_back(std::make_shared<ColorList>());
+    colorListPool.back()->reserve(static_cast<std::size_t>(std::max(0, currLevelData->tileUnits)));
+    return colorListPool.back();
 }
 
 Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, int dockID, bool deckCardDrawn,
@@ -498,7 +504,7 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
         bool tileCompleteMatch = false;
         int tileContentMatchedIndex = -1;
         // Shared, so that the dock tray holds this very list once it is installed.
-        SharedColorList dockModelData = TakeDockList();
+        SharedColorList dockModelData = TakeColorList();
         std::tie(tileCompleteMatch, tileContentMatchedIndex) =
             TryToResolve(played->tileID, played, dockID, tileFlyToResolveTime, *dockModelData);
         bool haveAnotherMatch = false;
@@ -523,7 +529,7 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
             if (uiManager) uiManager->AwardComboPlateIfNeeded(dock->compoundPosition);
         }
 
-        dockModelData = TakeDockList();
+        dockModelData = TakeColorList();
         std::tie(tileCompleteMatch, tileContentMatchedIndex) =
             TryToResolve(played->tileID + SECOND_MATCH_KEY_OFFSET, played, dockID, tileFlyToResolveTime, *dockModelData);
         if (tileCompleteMatch) {
@@ -710,7 +716,8 @@ void GameManager::AddTileToDeck(std::optional<Vec3> earnedAt) {
         return;
     }
     Log::Debug("AddTileToDeck - Deck Tile Added");
-    ColorList colors;
+    ColorList& colors = awardColors;
+    colors.clear();
     for (const TileData& tray : currLevelData->tiles) {
         if (!tray.unitColors) continue;
         for (const int c : *tray.unitColors)
@@ -721,7 +728,8 @@ void GameManager::AddTileToDeck(std::optional<Vec3> earnedAt) {
         return;
     }
 
-    TileData tray;
+    TileData tray = TileData::Holding(TakeColorList());
+    tray.unitColors->clear();
     tray.id = ADDED_TILE_ID_BASE + addedTilesInLevel;
     for (int i = 0; i < currLevelData->tileUnits; ++i) {
         const int k = LevelRNG::Rng().Next(0, static_cast<int>(colors.size()));

@@ -140,10 +140,12 @@ private:
     // Lists the checks after each play fill anew, kept so that their room stays.
     std::vector<int> unblockedIds;
     std::vector<ColorList> docksColors;
-    // The lists a play hands to its dock's tray (each dock tray holds one); one that only this
-    // pool holds is free to be handed out again.
-    std::vector<SharedColorList> dockListPool;
-    SharedColorList TakeDockList();
+    // The colour lists a play hands to its dock's tray and those of awarded trays (each held by a
+    // tray's record or view); one that only this pool holds is free to be handed out again.
+    std::vector<SharedColorList> colorListPool;
+    SharedColorList TakeColorList();
+    // The level's colours, gathered anew for each award.
+    ColorList awardColors;
 
     void BuildLevel();
     void OnLevelBuilt(OrderedMap<int, TileData*> modelDict, OrderedMap<int, Ref<Tile3DView>> viewsDict,

@@ -38,6 +38,13 @@ public:
     std::vector<Ref<TileItem3DView>> tilesContents;
     std::shared_ptr<Material> coverMaterial;
 
+    // The slot list takes the room of a tray that has gone, and gives its own back when it goes:
+    // the trays the stocks make again during play ask no heap for it.
+    Tile3DView();
+    Tile3DView(const Tile3DView&) = delete;
+    Tile3DView& operator=(const Tile3DView&) = delete;
+    ~Tile3DView() override;
+
     Ref<Transform> TilesItemsHolder() const { return tilesItemsHolder; }
     bool IsBlocked() const { return isBlocked; }
     void SetIsBlocked(bool blocked) { isBlocked = blocked; }

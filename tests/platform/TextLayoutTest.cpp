@@ -159,4 +159,31 @@ TEST(TextLayout, IsLaidOutOnlyWhenTheTextOrItsBoxChange) {
     EXPECT_LT(label.LaidOut({100.f, 200.f}).scale, 1.f);
 }
 
+// A label made after others have gone lays out in the lists they left, which still hold their
+// runs: what it shows is its own text alone, as laid out from scratch.
+TEST(TextLayout, ALabelInTheListsOfOnesThatWentShowsOnlyItsOwnText) {
+    const std::string gone[] = {"<size=50>GREAT</size> <color=#FF0000>COMBO</color>\nx12\nAND MORE", "A\nB\nC\nD\nE"};
+    const struct {
+        std::string text;
+        Vec2 box;
+    } cases[] = {{"x2", {300.f, 200.f}}, {"TAP TRAY TO MATCH 3 CHERRY CAKES", {300.f, 160.f}}, {"", {300.f, 200.f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const std::string& text : gone) {
+            Text before;
+            before.text = text;
+            before.LaidOut({300.f, 400.f});
+        }
+        Text label;
+        label.text = c.text;
+        label.fontSize = 60;
+        const TextBlock want = LayOutText(ParseRichText(c.text, 60, label.color),
+                                          {c.box, label.fontSize, label.MinFontSize(), label.lineSpacing}, Font());
+        const TextBlock& got = label.LaidOut(c.box);
+        EXPECT_EQ(got.runs, want.runs);
+        EXPECT_EQ(got.size, want.size);
+        EXPECT_EQ(got.lines, want.lines);
+    }
+}
+
 }  // namespace
