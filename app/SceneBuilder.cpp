@@ -32,12 +32,15 @@
 #include "platform/MeshShapes.h"
 #include "platform/FontMeasure.h"
 #include "platform/PrefabStock.h"
+#include "platform/Text.h"
 #include "platform/TweenManager.h"
 
 namespace {
 
 // Tweens running at once at the busiest moment, a level's fly-in (two per table tray) over the HUD's.
 constexpr std::size_t kTweenRoom = 256;
+// Floating texts in flight at once: a play's combo and award texts, a burst's.
+constexpr std::size_t kFloatingTextRoom = 16;
 
 void BuildCamera(Scene& scene) {
     GameObject* object = GameObject::Create("Main Camera");
@@ -234,6 +237,8 @@ Scene BuildScene(const SceneOptions& options) {
         return trays < 0 ? -1 : trays * TrayTemplate::kSlotCount;
     });
     TweenManager::Reserve(kTweenRoom);
+    // The run lists of the floating texts that play makes and unmakes.
+    Text::PrepareLayouts(kFloatingTextRoom);
     // The font's measures too (the backend has named its file by now): otherwise the first label
     // laid out in play, a floating text on the headless backend, reads the font file in its frame.
     FontMeasure::Default();

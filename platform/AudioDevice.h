@@ -7,6 +7,7 @@
 #include <memory>
 
 class AudioSource;
+struct AudioClip;
 
 class AudioDevice {
 public:
@@ -22,6 +23,9 @@ public:
     // Holds every sound where it is, or lets them go on (Application's pause). A device whose
     // sounds run on the game clock (the headless one) holds them with the clock and needs nothing.
     virtual void SetPaused(bool /*paused*/) {}
+    // Makes ready what a first start of `clip` at pitch 1 takes (a device that converts clips for
+    // its mixer converts it now), so that starting it later costs only the start.
+    virtual void Prepare(const std::shared_ptr<const AudioClip>& /*clip*/) {}
 
     // The platform's device: nullptr when none is installed.
     static AudioDevice* Current();

@@ -45,6 +45,10 @@ bool AudioSource::IsPlaying() const {
     return device && device->IsPlaying(*this);
 }
 
+void AudioSource::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (AudioDevice* device = AudioDevice::Current(); device && clip) device->Prepare(clip);
+}
+
 float AudioSource::EffectivePitch() const { return std::isfinite(pitch) && pitch > 0.01f ? pitch : 0.01f; }
 
 float AudioSource::EffectiveVolume() const { return mute ? 0.f : std::clamp(volume, 0.f, 1.f); }

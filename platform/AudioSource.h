@@ -28,6 +28,9 @@ public:
 
     void Play();
     void Stop();
+    // Asks the installed device to make `clip` ready for its first start (AudioDevice::Prepare);
+    // nothing without a device or a clip.
+    static void Prepare(const std::shared_ptr<const AudioClip>& clip);
     bool IsPlaying() const;
 
     // pitch clamped as described above; volume clamped to 0..1, 0 when muted.

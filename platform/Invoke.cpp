@@ -13,14 +13,23 @@ struct Call {
     TweenCallback fn;
 };
 
+// Calls waiting at once; more grow the lists once.
+constexpr std::size_t kCallRoom = 64;
+
+std::vector<Call> WithRoom() {
+    std::vector<Call> calls;
+    calls.reserve(kCallRoom);
+    return calls;
+}
+
 std::vector<Call>& Calls() {
-    static std::vector<Call> calls;
+    static std::vector<Call> calls = WithRoom();
     return calls;
 }
 
 // The calls being run now, taken out first; kept so that its room stays.
 std::vector<Call>& Due() {
-    static std::vector<Call> due;
+    static std::vector<Call> due = WithRoom();
     return due;
 }
 }  // namespace

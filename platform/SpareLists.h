@@ -31,6 +31,16 @@ public:
         list = std::vector<T>();
     }
 
+    // Makes lists of `room` elements' room wait until `count` do (at most `Keep`): made when a
+    // scene is built, so that the first objects made in play already find one.
+    static void Prepare(std::size_t count, std::size_t room) {
+        std::vector<std::vector<T>>& spares = Store();
+        while (spares.size() < count && spares.size() < Keep) {
+            spares.emplace_back();
+            spares.back().reserve(room);
+        }
+    }
+
     static std::size_t Waiting() { return Store().size(); }
 
 private:

@@ -10,6 +10,13 @@
 // of new ones: the floating texts that every play makes and unmakes lay out without the heap.
 using SpareRuns = SpareLists<TextRun>;
 
+void Text::PrepareLayouts(std::size_t labels) {
+    // Two lists a label (its parsed runs and its laid-out ones), each with room for a caption's
+    // few runs.
+    constexpr std::size_t kRuns = 4;
+    SpareRuns::Prepare(2 * labels, kRuns);
+}
+
 Text::~Text() {
     SpareRuns::GiveBack(parsed);
     SpareRuns::GiveBack(laidOut.runs);

@@ -45,6 +45,9 @@ public:
     Text& operator=(const Text&) = delete;
     // Its run lists, with their room, go to the next labels' first layouts.
     ~Text() override;
+    // Makes the run lists of `labels` labels' first layouts ready, a few runs each (the scene asks,
+    // for the floating texts of play).
+    static void PrepareLayouts(std::size_t labels);
 
 private:
     struct LayoutKey {

@@ -1,8 +1,28 @@
 #include "SoundsManager.h"
 
+#include <iterator>
+
 #include "platform/Audio.h"
 
 void SoundsManager::Awake() { _instance = this; }
+
+void SoundsManager::Update() {
+    const AudioDevice* device = AudioDevice::Current();
+    if (device == nullptr) return;
+    if (device != preparedOn) {
+        preparedOn = device;
+        nextToPrepare = 0;
+    }
+    // The effects, not the loops: a loop is long, and starts with its level anyway.
+    const std::shared_ptr<AudioClip>* const effects[] = {&_tileFlyUp,          &_tileFlyUpShort, &_tileHitCounter,
+                                                         &_tileCoverOpens,     &_matchComplete,  &_levelComplete,
+                                                         &_levelFail,          &_collectionComplete,
+                                                         &_plateCollected,     &_newCakeUnlocked, &_tapRefused};
+    const std::size_t count = std::size(effects) + _collectionSounds.size();
+    if (nextToPrepare >= count) return;
+    const std::size_t k = nextToPrepare++;
+    AudioSource::Prepare(k < std::size(effects) ? *effects[k] : _collectionSounds[k - std::size(effects)]);
+}
 
 void SoundsManager::OnDestroy() {
     // The manager lives for the whole run; clearing a dead instance only keeps later callers from

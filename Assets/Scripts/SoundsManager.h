@@ -2,6 +2,7 @@
 // SoundsManager: the game's single sound player. It holds the clip of every game event, five effect
 // channels tried in order (a clip plays on the first idle one and is dropped when all five are
 // busy) and two music channels. The clips and channels are set with the scene.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/GameObject.h"
 
 class AudioClip;
+class AudioDevice;
 class AudioSource;
 
 class SoundsManager : public Behaviour {
@@ -39,6 +41,9 @@ public:
     Ref<AudioSource> _menuSourceLoop;
 
     void Awake() override;
+    // Makes one effect clip a frame ready on the installed device (a device that converts clips
+    // converts it then), so that no clip's first sound in play is also its conversion.
+    void Update() override;
     void OnDestroy() override;
 
     // Null when all five channels are busy.
@@ -63,4 +68,7 @@ public:
 
 private:
     static inline SoundsManager* _instance = nullptr;
+    // The device the effect clips are being made ready on, and the next clip to make ready.
+    const AudioDevice* preparedOn = nullptr;
+    std::size_t nextToPrepare = 0;
 };

@@ -12,19 +12,7 @@
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
-#include "platform/SpareLists.h"
 #include "platform/Tweens.h"
-
-namespace {
-using SpareSlotLists = SpareLists<Ref<TileItem3DView>>;
-}  // namespace
-
-Tile3DView::Tile3DView() { SpareSlotLists::Take(tilesContents); }
-
-Tile3DView::~Tile3DView() {
-    tilesContents.clear();
-    SpareSlotLists::GiveBack(tilesContents);
-}
 
 namespace {
 constexpr int EMPTY_SLOT = -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Data.h"
+#include "platform/BlockPool.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -34,16 +35,10 @@ public:
     SharedColorList tileData;
     bool isBlocked = false;
     bool resolved = false;
-    // The slots in slot order, filled by the tray template.
-    std::vector<Ref<TileItem3DView>> tilesContents;
+    // The slots in slot order, filled by the tray template. On the block pool, as the objects'
+    // own lists are: a tray a stock makes again during play asks no heap for it.
+    std::vector<Ref<TileItem3DView>, PoolAllocator<Ref<TileItem3DView>>> tilesContents;
     std::shared_ptr<Material> coverMaterial;
-
-    // The slot list takes the room of a tray that has gone, and gives its own back when it goes:
-    // the trays the stocks make again during play ask no heap for it.
-    Tile3DView();
-    Tile3DView(const Tile3DView&) = delete;
-    Tile3DView& operator=(const Tile3DView&) = delete;
-    ~Tile3DView() override;
 
     Ref<Transform> TilesItemsHolder() const { return tilesItemsHolder; }
     bool IsBlocked() const { return isBlocked; }

@@ -168,6 +168,9 @@ void UIManager::FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, C
 std::optional<Vec2> UIManager::PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const {
     std::vector<Rect>& taken = takenPlaces;
     taken.clear();
+    // Room for every text and badge the HUD shows at once, made with the first text.
+    constexpr std::size_t kPlaces = 32;
+    if (taken.capacity() < kPlaces) taken.reserve(kPlaces);
     if (dynamicHolder) {
         for (const Transform* child : dynamicHolder->Children()) {
             const GameObject& object = child->gameObject();

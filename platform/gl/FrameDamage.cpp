@@ -174,6 +174,11 @@ void DamageMask::Reset(int w, int h) {
     columns = (width + kCell - 1) / kCell;
     rows = (height + kCell - 1) / kCell;
     cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    // Room made with the target's size: the open list never holds more than two rows' runs, and
+    // the rectangles of a busy frame are a few a row.
+    constexpr std::size_t kRectsPerRow = 8;
+    open.reserve(static_cast<std::size_t>(columns) + 2);
+    rects.reserve(static_cast<std::size_t>(rows) * kRectsPerRow);
     rects.clear();
     summed.clear();
     around = {};

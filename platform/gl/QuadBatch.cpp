@@ -31,6 +31,11 @@ void QuadBatch::Clear() {
     ranges.clear();
 }
 
+void QuadBatch::Reserve(std::size_t quads, std::size_t rangeCount) {
+    vertices.reserve(6 * quads);
+    ranges.reserve(rangeCount);
+}
+
 void QuadBatch::AddTriangles(const TextureRef& texture, const TexVertex* triangleVertices, std::size_t count) {
     if (count == 0) return;
     if (ranges.empty() || !ranges.back().texture.SameTexture(texture)) {

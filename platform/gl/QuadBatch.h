@@ -49,6 +49,8 @@ struct QuadBatch {
     std::vector<Range> ranges;
 
     void Clear();
+    // Room for `quads` quads in `ranges` ranges, so that a frame with as many grows nothing.
+    void Reserve(std::size_t quads, std::size_t ranges);
     bool Empty() const { return vertices.empty(); }
     // Three vertices per triangle; joins the last range when it samples the same texture.
     void AddTriangles(const TextureRef& texture, const TexVertex* triangleVertices, std::size_t count);

@@ -110,6 +110,12 @@ constexpr int kSmoothReach = 7;
 }  // namespace
 
 struct Renderer::Impl {
+    // Room for a busy frame's quads (a burst's particles over the table, the HUD's labels and
+    // pictures) and the lists made of them, so that play does not grow them in a frame.
+    static constexpr std::size_t kWorldQuads = 4096;
+    static constexpr std::size_t kCanvasQuads = 512;
+    static constexpr std::size_t kQuadRanges = 256;
+
     GlProgram lit;
     GlProgram shadow;
     GlProgram quad;
@@ -155,6 +161,11 @@ struct Renderer::Impl {
         // The sprites and particles drawn, and where.
         QuadBatch worldQuads;
         std::vector<PixelRect> worldQuadPixels;
+
+        Kept() {
+            worldQuads.Reserve(kWorldQuads, kQuadRanges);
+            worldQuadPixels.reserve(kWorldQuads);
+        }
     } kept;
     // What the target that keeps its picture holds: the frame drawn into it last.
     struct Shown {
@@ -185,6 +196,12 @@ struct Renderer::Impl {
     bool ready = false;
     // The programs started and not checked yet (Init's checkLate).
     bool checkLate = false;
+
+    Impl() {
+        worldQuads.Reserve(kWorldQuads, kQuadRanges);
+        canvas.Reserve(kCanvasQuads, kQuadRanges);
+        canvasRangePixels.reserve(kQuadRanges);
+    }
     bool programsPending = false;
 
     struct LitUniforms {

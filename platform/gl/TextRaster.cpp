@@ -61,11 +61,12 @@ const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignmen
     if (found == cache.end()) {
         relativeRuns = runs;  // element by element: the strings keep their room
         for (TextRun& r : relativeRuns) r.color.a = relativeAlpha(r);
-        Cache::node_type node = TakeNode();
-        if (!Rasterise(relativeRuns, alignment, lineSpacing, pixelsPerUnit, *node.mapped())) {
-            if (spares.size() < kSparePictures) spares.push_back(std::move(node));
-            return nullptr;
-        }
+        int width = 0;
+        int height = 0;
+        if (!Measure(relativeRuns, lineSpacing, pixelsPerUnit, width, height)) return nullptr;
+        // Measured first, so that the picture goes into an entry that has the room for it.
+        Cache::node_type node = TakeNode(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+        Paint(alignment, pixelsPerUnit, width, height, *node.mapped());
         node.mapped()->id = nextId++;
         node.key() = key;  // an assignment: a reused key keeps its room
         found = cache.insert(std::move(node)).position;
@@ -74,18 +75,46 @@ const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignmen
     return found->second.get();
 }
 
-TextRaster::Cache::node_type TextRaster::TakeNode() {
+TextRaster::Cache::node_type TextRaster::TakeNode(std::size_t bytes) {
+    const auto room = [](const LabelImage& image) { return image.pixels.capacity(); };
     if (!spares.empty()) {
-        Cache::node_type node = std::move(spares.back());
-        spares.pop_back();
+        // The spare with the least room that is enough, else the last one.
+        auto chosen = spares.end() - 1;
+        for (auto it = spares.begin(); it != spares.end(); ++it) {
+            const std::size_t r = room(*it->mapped());
+            if (r >= bytes && (room(*chosen->mapped()) < bytes || r < room(*chosen->mapped()))) chosen = it;
+        }
+        Cache::node_type node = std::move(*chosen);
+        spares.erase(chosen);
         return node;
     }
+    // Of the pictures not asked for in this frame, the least recently used that has the room, else
+    // the least recently used.
     auto oldest = cache.end();
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-        if (it->second->lastUsedFrame < frame && (oldest == cache.end() || it->second->lastUsedFrame < oldest->second->lastUsedFrame))
-            oldest = it;
+    auto oldestRoomy = cache.end();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        const LabelImage& image = *it->second;
+        if (image.lastUsedFrame >= frame) continue;
+        if (oldest == cache.end() || image.lastUsedFrame < oldest->second->lastUsedFrame) oldest = it;
+        if (room(image) >= bytes &&
+            (oldestRoomy == cache.end() || image.lastUsedFrame < oldestRoomy->second->lastUsedFrame))
+            oldestRoomy = it;
+    }
+    if (oldestRoomy != cache.end()) return cache.extract(oldestRoomy);
     if (oldest != cache.end()) return cache.extract(oldest);
     return FreshNode();
+}
+
+void TextRaster::KeepSpare(Cache::node_type node) {
+    if (spares.size() < kSparePictures) {
+        spares.push_back(std::move(node));
+        return;
+    }
+    // Full: the picture with the least room goes, so that the room large labels need stays.
+    auto least = std::min_element(spares.begin(), spares.end(), [](const Cache::node_type& a, const Cache::node_type& b) {
+        return a.mapped()->pixels.capacity() < b.mapped()->pixels.capacity();
+    });
+    if (least->mapped()->pixels.capacity() < node.mapped()->pixels.capacity()) *least = std::move(node);
 }
 
 TextRaster::Cache::node_type TextRaster::FreshNode() {
@@ -103,10 +132,7 @@ void TextRaster::EndFrame() {
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second->lastUsedFrame > kKeepFrames) {
             auto dropped = it++;
-            if (spares.size() < kSparePictures)
-                spares.push_back(cache.extract(dropped));
-            else
-                cache.erase(dropped);
+            KeepSpare(cache.extract(dropped));
         } else {
             ++it;
         }
@@ -122,8 +148,8 @@ TextRaster::Line& TextRaster::NextLine() {
     return line;
 }
 
-bool TextRaster::Rasterise(const std::vector<TextRun>& runs, TextAlignment alignment, float lineSpacing,
-                           float pixelsPerUnit, LabelImage& image) {
+bool TextRaster::Measure(const std::vector<TextRun>& runs, float lineSpacing, float pixelsPerUnit, int& width,
+                         int& height) {
     auto pixelSize = [&](int size) {
         return std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * pixelsPerUnit)), 1, kMaxPixelSize);
     };
@@ -160,8 +186,8 @@ bool TextRaster::Rasterise(const std::vector<TextRun>& runs, TextAlignment align
         if (face->Metrics(pixelSize(lastSize), metrics)) current->skip = metrics.lineSkip;
     }
 
-    int width = 0;
-    int height = 0;
+    width = 0;
+    height = 0;
     int top = 0;
     baselines.clear();
     const float spacing = lineSpacing > 0.f ? lineSpacing : 1.f;
@@ -175,14 +201,22 @@ bool TextRaster::Rasterise(const std::vector<TextRun>& runs, TextAlignment align
     if (width <= 0 || height <= 0) return false;
     width = std::min(width, kMaxLabelSide);
     height = std::min(height, kMaxLabelSide);
+    return true;
+}
 
+void TextRaster::Paint(TextAlignment alignment, float pixelsPerUnit, int width, int height, LabelImage& image) {
+    auto pixelSize = [&](int size) {
+        return std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * pixelsPerUnit)), 1, kMaxPixelSize);
+    };
+    FontMetrics metrics;
     image.width = width;
     image.height = height;
     image.pixelsPerUnit = pixelsPerUnit;
-    // A picture that needs more room than it had takes a quarter more, so that the next slightly
-    // larger label written over it fits.
+    // A picture that needs more room than it had takes twice what it needs, so that the larger
+    // steps of a label that grows on the screen (a floating text's rise) fit in it too. Room never
+    // written is only address space.
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
-    if (image.pixels.capacity() < bytes) image.pixels.reserve(bytes + bytes / 4);
+    if (image.pixels.capacity() < bytes) image.pixels.reserve(2 * bytes);
     image.pixels.assign(bytes, 0);
 
     for (std::size_t li = 0; li < linesUsed; ++li) {
@@ -222,5 +256,4 @@ bool TextRaster::Rasterise(const std::vector<TextRun>& runs, TextAlignment align
         }
     }
     ++rasterisations;
-    return true;
 }

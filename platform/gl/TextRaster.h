@@ -74,12 +74,18 @@ private:
         int skip = 0;
     };
 
-    // Paints the runs into `image` (its pixels' room reused); false when there is nothing to paint.
-    bool Rasterise(const std::vector<TextRun>& runs, TextAlignment alignment, float lineSpacing, float pixelsPerUnit,
-                   LabelImage& image);
-    // A cache entry to hold a new picture: a spare one, the least recently used one not asked for
-    // in this frame, or a new one.
-    Cache::node_type TakeNode();
+    // Lays the runs out in lines and gives the picture's size in pixels; false when there is
+    // nothing to paint.
+    bool Measure(const std::vector<TextRun>& runs, float lineSpacing, float pixelsPerUnit, int& width, int& height);
+    // Paints the lines Measure laid out into `image` (its pixels' room reused).
+    void Paint(TextAlignment alignment, float pixelsPerUnit, int width, int height, LabelImage& image);
+    // A cache entry to hold a new picture of `bytes` bytes, one that has the room when there is
+    // one: a spare, else the least recently used picture not asked for in this frame, else a new
+    // entry.
+    Cache::node_type TakeNode(std::size_t bytes);
+    // Keeps a dropped entry for its room among the spares (in place of the one with the least
+    // room when they are full).
+    void KeepSpare(Cache::node_type node);
     static Cache::node_type FreshNode();
     Line& NextLine();
 

@@ -32,6 +32,9 @@ public:
     void Stop(const AudioSource& source) override;
     bool IsPlaying(const AudioSource& source) const override;
     void SetMasterVolume(float volume) override { masterVolume = volume; }
+    // Nothing to make ready without a mixer; the clips asked for are recorded for tests.
+    void Prepare(const std::shared_ptr<const AudioClip>& clip) override { prepared.push_back(clip.get()); }
+    const std::vector<const AudioClip*>& Prepared() const { return prepared; }
 
     float MasterVolume() const { return masterVolume; }
     // Sources busy now.
@@ -60,5 +63,6 @@ private:
     std::unordered_map<const AudioSource*, Playing> playing;
     std::vector<PlayedSound> played;
     std::vector<Unsettled> unsettled;
+    std::vector<const AudioClip*> prepared;
     float masterVolume = 1.f;
 };

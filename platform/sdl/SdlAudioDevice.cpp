@@ -41,6 +41,9 @@ bool SdlAudioDevice::Open(std::string& error) {
     mix->AllocateChannels(kChannels);
     // The mixer's format is fixed above (signed 16-bit, native order), which the limiter reads.
     limiter = std::make_unique<OutputLimiter>(rate, outputChannels);
+    // Room for a start on every channel twice over in one frame: a frame's starts ask no heap.
+    pending.reserve(2 * kChannels);
+    flushing.reserve(2 * kChannels);
     mix->SetPostMix(&Limit, limiter.get());
     open = true;
     return true;
@@ -63,6 +66,10 @@ void SdlAudioDevice::FreeChunk(Converted& c) {
     if (c.chunk != nullptr) mix->FreeChunk(AsChunk(c.chunk));
     c.chunk = nullptr;
     c.samples.clear();
+}
+
+void SdlAudioDevice::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (open && clip) ChunkFor(clip, 1.f);
 }
 
 void SdlAudioDevice::Start(const AudioSource& source) {

@@ -44,6 +44,8 @@ public:
     void SetMasterVolume(float volume) override;
     // Every channel holds where it is; what is started while paused waits for the resume.
     void SetPaused(bool paused) override;
+    // Converts the clip at pitch 1 now, as its first start would.
+    void Prepare(const std::shared_ptr<const AudioClip>& clip) override;
     bool IsPaused() const { return paused; }
 
     // Starts what was asked for this frame, with the sources' volume and pitch as they are now.

@@ -57,7 +57,10 @@ public:
         if (rgba != nullptr && SDL_LockSurface(rgba) == 0) {
             mask.width = rgba->w;
             mask.height = rgba->h;
-            mask.coverage.assign(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h), 0);
+            const std::size_t cells = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h);
+            // Twice the room a run needs, so that the next, slightly larger run fits as well.
+            if (mask.coverage.capacity() < cells) mask.coverage.reserve(2 * cells);
+            mask.coverage.assign(cells, 0);
             const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
             for (int y = 0; y < rgba->h; ++y)
                 for (int x = 0; x < rgba->w; ++x)

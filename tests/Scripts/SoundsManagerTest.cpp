@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -49,6 +51,43 @@ TEST_F(SoundsManagerTest, EachEventPlaysItsClip) {
         EXPECT_FLOAT_EQ(Sounds().Played()[0].pitch, 1.f);
         World::Advance(1.1f);  // the channel is free again
     }
+}
+
+// Every clip an event plays is made ready on the device beforehand, one clip a frame and each
+// once, so that its first sound in play is not also its conversion; the loops are long and start
+// with their level, so they are not.
+TEST_F(SoundsManagerTest, EveryEffectClipIsMadeReadyOnceBeforeItPlaysAndTheLoopsAreNot) {
+    sounds->_gameLoop = AudioClip::Silent("gameLoop", 5.f);
+    sounds->_menuLoop = AudioClip::Silent("menuLoop", 5.f);
+    const std::size_t before = Sounds().Prepared().size();
+    World::Step(1.f / 60.f);
+    EXPECT_EQ(Sounds().Prepared().size(), before + 1) << "one clip a frame";
+    World::Advance(1.f);
+    std::vector<std::string> prepared;
+    for (std::size_t i = before; i < Sounds().Prepared().size(); ++i) prepared.push_back(Sounds().Prepared()[i]->name);
+    std::sort(prepared.begin(), prepared.end());
+    EXPECT_EQ(std::adjacent_find(prepared.begin(), prepared.end()), prepared.end()) << "a clip made ready twice";
+    EXPECT_FALSE(std::binary_search(prepared.begin(), prepared.end(), "gameLoop"));
+    EXPECT_FALSE(std::binary_search(prepared.begin(), prepared.end(), "menuLoop"));
+
+    std::vector<void (SoundsManager::*)()> events = {
+        &SoundsManager::PlayTileFlyUp,         &SoundsManager::PlayTileUpShort,  &SoundsManager::PlayTileHitCounter,
+        &SoundsManager::PlayTileOpens,         &SoundsManager::PlayTileMatchEffect, &SoundsManager::PlayLevelCompelte,
+        &SoundsManager::PlayLevelFailed,       &SoundsManager::PlayClearCollectionSounds,
+        &SoundsManager::PlayCollectionComplete, &SoundsManager::PlayCakeFeatureUnlocked, &SoundsManager::PlayTapRefused};
+    SoundsManager& manager = *sounds;  // through a reference: g++ 12's UBSan misreads sounds->*
+    // Each on free channels: the test's clips last a twentieth of a second.
+    for (const auto play : events) {
+        (manager.*play)();
+        World::Advance(0.1f);
+    }
+    for (int i = 0; i < 5; ++i) {
+        sounds->PlayCollectionSounds(i);
+        World::Advance(0.1f);
+    }
+    ASSERT_FALSE(Sounds().Played().empty());
+    for (const PlayedSound& played : Sounds().Played())
+        EXPECT_TRUE(std::binary_search(prepared.begin(), prepared.end(), played.clip)) << played.clip;
 }
 
 TEST_F(SoundsManagerTest, FiveEffectsSoundAtOnceAndASixthIsDropped) {
