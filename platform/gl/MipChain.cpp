@@ -17,7 +17,14 @@ void Span(int i, int count, int source, int& first, int& last) {
 
 MipLevel HalveRgba(int width, int height, const std::uint8_t* rgba) {
     MipLevel level;
-    if (width <= 0 || height <= 0 || rgba == nullptr) return level;
+    HalveRgbaInto(width, height, rgba, level);
+    return level;
+}
+
+void HalveRgbaInto(int width, int height, const std::uint8_t* rgba, MipLevel& level) {
+    level.rgba.clear();
+    level.width = level.height = 0;
+    if (width <= 0 || height <= 0 || rgba == nullptr) return;
     level.width = std::max(1, width / 2);
     level.height = std::max(1, height / 2);
     level.rgba.resize(static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4u);
@@ -39,20 +46,27 @@ MipLevel HalveRgba(int width, int height, const std::uint8_t* rgba) {
             for (int c = 0; c < 4; ++c) *out++ = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
         }
     }
-    return level;
 }
 
 std::vector<MipLevel> MipLevelsBelow(int width, int height, const std::uint8_t* rgba) {
     std::vector<MipLevel> levels;
+    levels.resize(MipLevelsInto(width, height, rgba, levels));
+    return levels;
+}
+
+std::size_t MipLevelsInto(int width, int height, const std::uint8_t* rgba, std::vector<MipLevel>& levels) {
+    std::size_t count = 0;
     int w = width, h = height;
     const std::uint8_t* pixels = rgba;
     while ((w > 1 || h > 1) && pixels != nullptr) {
-        MipLevel next = HalveRgba(w, h, pixels);
+        if (count == levels.size()) levels.emplace_back();
+        MipLevel& next = levels[count];
+        HalveRgbaInto(w, h, pixels, next);
         if (next.rgba.empty()) break;
-        levels.push_back(std::move(next));
-        w = levels.back().width;
-        h = levels.back().height;
-        pixels = levels.back().rgba.data();
+        ++count;
+        w = next.width;
+        h = next.height;
+        pixels = next.rgba.data();
     }
-    return levels;
+    return count;
 }

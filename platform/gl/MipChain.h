@@ -16,6 +16,11 @@ struct MipLevel {
 // texels it covers, so nothing at an odd edge is dropped. An empty or mis-sized picture gives an
 // empty level.
 MipLevel HalveRgba(int width, int height, const std::uint8_t* rgba);
+// The same into `level`, whose pixels' room is reused.
+void HalveRgbaInto(int width, int height, const std::uint8_t* rgba, MipLevel& level);
 
 // Every level below the picture itself, down to 1 x 1, largest first.
 std::vector<MipLevel> MipLevelsBelow(int width, int height, const std::uint8_t* rgba);
+// The same into `levels`, whose levels' room is reused (and which keeps levels past the last one
+// written, for their room): the first `count` returned are the chain.
+std::size_t MipLevelsInto(int width, int height, const std::uint8_t* rgba, std::vector<MipLevel>& levels);

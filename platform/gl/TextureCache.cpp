@@ -11,7 +11,8 @@
 
 namespace {
 
-GLuint MakeTexture(int width, int height, const std::uint8_t* pixels, bool mipmaps, GLuint texture = 0) {
+// `mips`: the smaller levels' lists, kept by the caller for their room (mipmaps only).
+GLuint MakeTexture(int width, int height, const std::uint8_t* pixels, std::vector<MipLevel>* mips, GLuint texture = 0) {
     if (texture == 0) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -19,12 +20,13 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* pixels, bool mipma
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        const std::vector<MipLevel> levels = MipLevelsBelow(width, height, pixels);
-        for (std::size_t i = 0; i < levels.size(); ++i)
+    if (mips != nullptr) {
+        const std::vector<MipLevel>& levels = *mips;
+        const std::size_t count = MipLevelsInto(width, height, pixels, *mips);
+        for (std::size_t i = 0; i < count; ++i)
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, levels[i].rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(count));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -33,6 +35,16 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* pixels, bool mipma
 }
 
 }  // namespace
+
+TextureCache::TextureCache() {
+    // Entries made ahead, so that the first textures a fresh window shows take no new ones.
+    spareEntries.reserve(kSpareEntries);
+    for (std::size_t i = 0; i < kSpareEntries; ++i) {
+        Textures fresh;
+        fresh.emplace(std::pair<int, std::uint64_t>{-1, i}, Entry{});
+        spareEntries.push_back(fresh.extract(fresh.begin()));
+    }
+}
 
 TextureCache::~TextureCache() { Release(); }
 
@@ -47,8 +59,18 @@ unsigned TextureCache::Get(const TextureRef& ref) {
     const std::uint64_t which = label ? reinterpret_cast<std::uintptr_t>(ref.label) : ref.id;
     const std::pair<int, std::uint64_t> key{static_cast<int>(ref.kind), which};
     auto found = textures.find(key);
-    if (found == textures.end())
-        found = textures.emplace(key, Entry{Upload(ref, 0), frame, ref.id}).first;
+    if (found == textures.end()) {
+        const Entry entry{Upload(ref, 0), frame, ref.id};
+        if (spareEntries.empty()) {
+            found = textures.emplace(key, entry).first;
+        } else {
+            Textures::node_type node = std::move(spareEntries.back());
+            spareEntries.pop_back();
+            node.key() = key;
+            node.mapped() = entry;
+            found = textures.insert(std::move(node)).position;
+        }
+    }
     else if (found->second.id != ref.id)
         found->second = Entry{Upload(ref, found->second.texture), frame, ref.id};
     found->second.lastUsedFrame = frame;
@@ -61,25 +83,26 @@ unsigned TextureCache::Upload(const TextureRef& ref, unsigned texture) {
             if (ref.sprite != nullptr) {
                 // Straight alpha in, premultiplied out: filtering then never drags the colour of
                 // transparent texels into an edge.
-                std::vector<std::uint8_t> pixels = ref.sprite->Pixels();
+                std::vector<std::uint8_t>& pixels = premultiplied;
+                pixels.assign(ref.sprite->Pixels().begin(), ref.sprite->Pixels().end());
                 for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
                     const unsigned a = pixels[i + 3];
                     for (std::size_t c = 0; c < 3; ++c)
                         pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127u) / 255u);
                 }
                 // Sprite rows run from the bottom, as GL's texture rows do.
-                return MakeTexture(ref.sprite->width(), ref.sprite->height(), pixels.data(), true, texture);
+                return MakeTexture(ref.sprite->width(), ref.sprite->height(), pixels.data(), &mips, texture);
             }
             break;
         case TextureRef::Kind::Label:
             if (ref.label != nullptr && !ref.label->pixels.empty())
-                return MakeTexture(ref.label->width, ref.label->height, ref.label->pixels.data(), false, texture);
+                return MakeTexture(ref.label->width, ref.label->height, ref.label->pixels.data(), nullptr, texture);
             break;
         case TextureRef::Kind::White:
             break;
     }
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    return MakeTexture(1, 1, white, false, texture);
+    return MakeTexture(1, 1, white, nullptr, texture);
 }
 
 void TextureCache::EndFrame() {
@@ -87,7 +110,12 @@ void TextureCache::EndFrame() {
     for (auto it = textures.begin(); it != textures.end();) {
         if (frame - it->second.lastUsedFrame > kKeepFrames) {
             glDeleteTextures(1, &it->second.texture);
-            it = textures.erase(it);
+            auto dropped = it++;
+            // Its entry waits for the next texture.
+            if (spareEntries.size() < kSpareEntries)
+                spareEntries.push_back(textures.extract(dropped));
+            else
+                textures.erase(dropped);
         } else {
             ++it;
         }

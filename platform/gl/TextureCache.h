@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
+
+#include "platform/gl/MipChain.h"
 
 struct TextureRef;
 
@@ -15,7 +18,10 @@ class TextureCache {
 public:
     static constexpr std::int64_t kKeepFrames = 300;
 
-    TextureCache() = default;
+    // Entries kept for reuse (made ahead, and those of deleted textures), at most.
+    static constexpr std::size_t kSpareEntries = 32;
+
+    TextureCache();
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -36,6 +42,11 @@ private:
     // Into `texture`, or a new one when it is 0.
     unsigned Upload(const TextureRef& ref, unsigned texture);
 
-    std::map<std::pair<int, std::uint64_t>, Entry> textures;
+    using Textures = std::map<std::pair<int, std::uint64_t>, Entry>;
+    Textures textures;
+    std::vector<Textures::node_type> spareEntries;
+    // A sprite's premultiplied pixels and its smaller levels, kept for their room between uploads.
+    std::vector<std::uint8_t> premultiplied;
+    std::vector<MipLevel> mips;
     std::int64_t frame = 0;
 };

@@ -1,6 +1,7 @@
 // The window's font face: SDL2_ttf, one TTF_Font per pixel size.
 #include <algorithm>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/gl/FontFace.h"
 #include "platform/sdl/SdlApi.h"
@@ -76,16 +77,21 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize) {
-        auto found = fonts.find(pixelSize);
-        if (found != fonts.end()) return found->second;
+        // Room for the sizes a label passes through as it grows on the screen, made at once.
+        if (fonts.capacity() == 0) fonts.reserve(kFontRoom);
+        const auto found = std::lower_bound(fonts.begin(), fonts.end(), pixelSize,
+                                            [](const std::pair<int, TTF_Font*>& f, int size) { return f.first < size; });
+        if (found != fonts.end() && found->first == pixelSize) return found->second;
         TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-        if (font != nullptr) fonts.emplace(pixelSize, font);
+        if (font != nullptr) fonts.insert(found, {pixelSize, font});
         return font;
     }
 
+    static constexpr std::size_t kFontRoom = 64;
     bool started = false;
     std::string path;
-    std::map<int, TTF_Font*> fonts;
+    // By pixel size, ascending.
+    std::vector<std::pair<int, TTF_Font*>> fonts;
 };
 
 }  // namespace

@@ -31,16 +31,24 @@ TEST(MipChain, LevelsHalveEachSideDownToOneTexel) {
         {1, 4, {{1, 2}, {1, 1}}},
         {1, 1, {}},
     };
+    // The upload's list, reused from picture to picture: it keeps the levels of a larger chain
+    // for their room, and only the first `count` are this picture's.
+    std::vector<MipLevel> reused;
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> rgba = Picture(c.width, c.height, 9);
         const std::vector<MipLevel> levels = MipLevelsBelow(c.width, c.height, rgba.data());
+        const std::size_t count = MipLevelsInto(c.width, c.height, rgba.data(), reused);
         ASSERT_EQ(levels.size(), c.sizes.size()) << c.width << "x" << c.height;
+        ASSERT_EQ(count, c.sizes.size()) << c.width << "x" << c.height;
         for (std::size_t i = 0; i < levels.size(); ++i) {
             EXPECT_EQ(levels[i].width, c.sizes[i].first);
             EXPECT_EQ(levels[i].height, c.sizes[i].second);
             EXPECT_EQ(levels[i].rgba.size(), static_cast<std::size_t>(levels[i].width * levels[i].height * 4));
             // A flat picture stays flat at every level.
             for (std::uint8_t v : levels[i].rgba) ASSERT_EQ(v, 9);
+            EXPECT_EQ(reused[i].width, levels[i].width);
+            EXPECT_EQ(reused[i].height, levels[i].height);
+            EXPECT_EQ(reused[i].rgba, levels[i].rgba);
         }
     }
 }
