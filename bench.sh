@@ -69,7 +69,7 @@ windowed() {
   "$@"
 }
 windowed env -u SDL_VIDEODRIVER "$0" --run-one bench_startup --benchmark_repetitions="$(( reps < 3 ? reps : 3 ))"
-windowed env -u SDL_VIDEODRIVER "$0" --run-one bench_window_frame
+windowed env -u SDL_VIDEODRIVER "$0" --run-one bench_window_frame --benchmark_filter=-WindowPhases
 
 # The web page in headless Chromium (scripts/web.sh builds it with emscripten); its figures are
 # null, with the reason, when the browser cannot start.

@@ -21,6 +21,12 @@
 // last frame): changed_share is the share of the window drawn again on average, unchanged_frames
 // how many frames showed nothing new. Such a frame is still a whole frame of the game (input,
 // update, the scene and the HUD gathered and compared), timed as any other.
+// - WindowPhases/N: where the frame of level N in play goes (levels of growing size, for what grows
+//   with the trays): the mean frame, then, in a second session of the same plays with the renderer
+//   waiting for the GPU after each part (Renderer::timePhases), the mean of each part: the game's
+//   update, gathering the scene, the shadow map, the 3D pass, the edge filter, the canvases, and
+//   showing the frame; cpu_ms is the processor time of all threads (the GL driver's) a frame of the
+//   first session took, the work whatever the machine's load. Not one of bench.sh's figures (run it with --benchmark_filter=WindowPhases).
 // Without an X display every figure is skipped with the reason.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -28,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -79,6 +86,13 @@ double TimeMs(F&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time of every thread of the process so far (the GL driver's too).
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 bool HaveDisplay(benchmark::State& state) {
@@ -233,6 +247,91 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
     state.counters["unchanged_frames"] = unchangedFrames;
     state.counters["quiet_frames"] = static_cast<double>(quiet.size());
     state.counters["quiet_median_ms"] = Of(quiet).median;
+}
+
+void WindowPhases(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    const int level = static_cast<int>(state.range(0));
+    if (level < 0 || level >= static_cast<int>(Catalogue::Files().size())) {
+        state.SkipWithError("no such level");
+        return;
+    }
+    constexpr int kPhases = RenderStats::kPhases;
+    double frameMs = 0.0;
+    double cpuMs = 0.0;
+    double timedMs = 0.0;
+    double updateMs = 0.0;
+    double presentMs = 0.0;
+    double phases[kPhases] = {};
+    double phaseCpu[kPhases] = {};
+    double redrawn = 0.0;
+    double changed = 0.0;
+    long triangles = 0;
+    long shadowTriangles = 0;
+    for (auto _ : state) {
+        for (const bool timed : {false, true}) {
+            GameWindow window(540, 960);
+            if (!window.error.empty()) {
+                state.SkipWithError(window.error.c_str());
+                return;
+            }
+            GameSession session(level, window.Installer());
+            Light(window, session);
+            if (!session.Ok() || !session.RunUntilPlaying()) {
+                state.SkipWithError("the level never came into play");
+                return;
+            }
+            int plays = 0;
+            for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(session, plays);
+            Renderer& renderer = *window.backend.renderer();
+            renderer.timePhases = timed;
+            const std::function<void()> draw = World::DrawPhase();
+            double drawMs = 0.0;
+            World::SetDrawPhase([&] { drawMs = TimeMs(draw); });
+            const double cpuBefore = ProcessCpuMs();
+            for (int i = 0; i < kPlayFrames; ++i) {
+                const double ms = TimeMs([&] { PlayFrame(session, plays); });
+                if (!timed) {
+                    frameMs += ms;
+                    continue;
+                }
+                const RenderStats& stats = renderer.LastStats();
+                double rendered = 0.0;
+                for (int k = 0; k < kPhases; ++k) {
+                    phases[k] += stats.phaseMs[k];
+                    phaseCpu[k] += stats.phaseCpuMs[k];
+                    rendered += stats.phaseMs[k];
+                }
+                timedMs += ms;
+                updateMs += ms - drawMs;
+                presentMs += drawMs - rendered;
+                redrawn += static_cast<double>(stats.redrawnPixels) / (540.0 * 960.0);
+                changed += static_cast<double>(stats.changedPixels) / (540.0 * 960.0);
+                triangles += stats.triangles;
+                shadowTriangles += stats.shadowTriangles;
+            }
+            if (!timed) cpuMs += ProcessCpuMs() - cpuBefore;
+            World::SetDrawPhase(draw);
+            renderer.timePhases = false;
+        }
+    }
+    const double n = kPlayFrames;
+    state.counters["trays"] = Catalogue::TableTrays(level);
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["cpu_ms"] = cpuMs / n;
+    state.counters["timed_frame_ms"] = timedMs / n;
+    state.counters["update_ms"] = updateMs / n;
+    const char* const names[kPhases] = {"gather_ms", "shadow_ms", "world_ms", "smooth_ms", "canvas_ms"};
+    const char* const cpuNames[kPhases] = {"gather_cpu_ms", "shadow_cpu_ms", "world_cpu_ms", "smooth_cpu_ms", "canvas_cpu_ms"};
+    for (int k = 0; k < kPhases; ++k) {
+        state.counters[names[k]] = phases[k] / n;
+        state.counters[cpuNames[k]] = phaseCpu[k] / n;
+    }
+    state.counters["present_ms"] = presentMs / n;
+    state.counters["redrawn_share"] = redrawn / n;
+    state.counters["changed_share"] = changed / n;
+    state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.counters["shadow_triangles"] = static_cast<double>(shadowTriangles) / n;
 }
 
 void WindowPlayLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
@@ -407,6 +506,7 @@ BENCHMARK_CAPTURE(WindowPlayLargest, 540x960_msaa4, 540, 960, false)->Iterations
 BENCHMARK_CAPTURE(WindowBare, 540x960_msaa4, 540, 960, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFirstFrame, startup, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFirstFrame, after_win, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowPhases)->Arg(1)->Arg(10)->Arg(22)->Arg(34)->Arg(44)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -135,7 +137,11 @@ struct Renderer::Impl {
     DamageMask smoothed;
     // The same as a few rectangles, for what the window shows again.
     RectSet redrawRects;
+    // The boxes the cells drawn again are gathered into, each drawn on its own.
+    RectSet parts;
     std::vector<PixelRect> onScreen[2];
+    // The boxes the shadow-map texels drawn again are gathered into.
+    RectSet shadowParts;
     // What rests this frame, as a shadow's receiver: its box, the shadow texels it covers, and how
     // far along the light it reaches.
     struct Receiver {
@@ -408,6 +414,18 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         }
     }
     if (!r.ready || width <= 0 || height <= 0) return;
+    auto phaseStart = std::chrono::steady_clock::now();
+    std::clock_t phaseCpuStart = timePhases ? std::clock() : 0;
+    const auto endPhase = [&](RenderStats::Phase phase) {
+        if (!timePhases) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
+        r.stats.phaseMs[phase] += std::chrono::duration<double, std::milli>(now - phaseStart).count();
+        r.stats.phaseCpuMs[phase] += 1000.0 * static_cast<double>(cpu - phaseCpuStart) / CLOCKS_PER_SEC;
+        phaseStart = now;
+        phaseCpuStart = cpu;
+    };
 
     Camera* camera = DrawingCamera();
     const Color background = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.f);
@@ -511,6 +529,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             redrawAlso(whole);
         } else {
             shadowRedraw = {};
+            r.shadowParts.Clear();
             // A changed caster's shadow changes only on what rests where the light sees both (what
             // moves is drawn again anyway): on each such receiver, where the caster's sweep along
             // the light passes through the receiver's box.
@@ -535,6 +554,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
                 const PixelRect onMap = ProjectBox(c.box, lightViewProjection, mapSize, mapSize);
                 if (onMap.Empty()) continue;
                 shadowRedraw.Add(onMap.Grown(2).Clipped(mapSize, mapSize));
+                r.shadowParts.Add(onMap.Grown(2).Clipped(mapSize, mapSize));
                 const PixelRect looked = onMap.Grown(padTexels);
                 const float nearest = glm::dot(travel, c.box.center) - glm::dot(travelAbs, c.box.extents);
                 for (const Impl::Receiver& receiver : r.receivers) {
@@ -574,48 +594,60 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         r.stats.redrawnPixels = redraw.Area();
         r.stats.wholeFrame = whole3d;
 
+        endPhase(RenderStats::Gather);
         if (shadows && !shadowRedraw.Empty()) {
-            const MeshInstances* casters = &r.meshes.opaque;
-            if (!whole3d) {
-                r.castersDrawn.CopyFrom(r.meshes.opaque, true, [&](std::uint32_t i) {
-                    return ProjectBox(r.meshes.opaque.sources[i].box, lightViewProjection, mapSize, mapSize).Meets(shadowRedraw);
-                });
-                casters = &r.castersDrawn;
-            }
-            r.PrepareInstances(*casters, r.casterRanges, 2);
+            // The texels of what changed are gathered into a few boxes (far-apart changes get
+            // boxes of their own); each box is cleared and drawn again whole, with the casters
+            // that reach it.
+            const int boxes = whole3d ? 1 : r.shadowParts.Count();
             r.shadowMap.Begin();
-            if (!whole3d) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(shadowRedraw.x0, shadowRedraw.y0, shadowRedraw.x1 - shadowRedraw.x0, shadowRedraw.y1 - shadowRedraw.y0);
-            }
-            glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
+            glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.5f, 3.f);
-            r.shadow.Use();
-            glUniformMatrix4fv(r.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            glUniform1f(r.shadowFlatten, keeping ? 1.f : 0.f);
-            r.DrawGroups(*casters, r.casterRanges, 2, true);
+            for (int b = 0; b < boxes; ++b) {
+                const MeshInstances* casters = &r.meshes.opaque;
+                if (!whole3d) {
+                    const PixelRect box = r.shadowParts[b];
+                    r.castersDrawn.CopyFrom(r.meshes.opaque, true, [&](std::uint32_t i) {
+                        return ProjectBox(r.meshes.opaque.sources[i].box, lightViewProjection, mapSize, mapSize).Meets(box);
+                    });
+                    casters = &r.castersDrawn;
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+                }
+                glClear(GL_DEPTH_BUFFER_BIT);
+                r.PrepareInstances(*casters, r.casterRanges, 2);
+                r.shadow.Use();
+                glUniformMatrix4fv(r.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+                glUniform1f(r.shadowFlatten, keeping ? 1.f : 0.f);
+                r.DrawGroups(*casters, r.casterRanges, 2, true);
+            }
             glDisable(GL_POLYGON_OFFSET_FILL);
             glDisable(GL_SCISSOR_TEST);
             r.shadowMap.End(worldFramebuffer, width, height);
-            r.stats.shadowTexels = shadowRedraw.Area();
+            r.stats.shadowTexels = whole3d ? shadowRedraw.Area() : r.shadowParts.Area();
         }
+        endPhase(RenderStats::Shadow);
         if (shadows) r.stats.shadows = true;
         const bool drawShadows = r.stats.shadows;
 
         // What is drawn again: cleared, then the instances that reach it, drawn once (a whole
-        // frame clears and draws all, the ones off screen left out). Around the cells drawn
-        // again, the depth is set nearer than anything, so what reaches past them leaves the
-        // kept pixels as they are (the depth there is never read again: a later frame clears
-        // what it draws).
+        // frame clears and draws all, the ones off screen left out). The cells drawn again are
+        // gathered into a few boxes that hug them (far-apart changes, such as a tray in flight
+        // and the dock, get boxes of their own), and each box is drawn in turn, clipped to it,
+        // with the instances that reach its cells: so the pixels between far-apart changes are
+        // not even tested. Within a box, around its cells, the depth is set nearer than anything,
+        // so what reaches past them leaves the kept pixels as they are (the depth there is never
+        // read again: a later frame clears what it draws); that also keeps a later box from
+        // drawing over the cells of one drawn before it.
         {
-            const MeshInstances* opaque = &r.meshes.opaque;
-            const MeshInstances* blended = &r.meshes.blended;
-            if (keeping && !redraw.Empty()) {
+            const bool parted = keeping && !redraw.Empty();
+            r.parts.Clear();
+            if (parted) {
                 // Where each instance lies on screen.
                 for (int stream = 0; stream < 2; ++stream) {
                     const MeshInstances& batch = stream == 0 ? r.meshes.opaque : r.meshes.blended;
@@ -624,49 +656,68 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
                     for (const InstanceSource& source : batch.sources)
                         onScreen.push_back(ProjectBox(source.box, viewProjection, width, height));
                 }
-                r.opaqueDrawn.CopyFrom(r.meshes.opaque, false, [&](std::uint32_t i) { return redraw.Meets(r.onScreen[0][i]); });
-                r.blendedDrawn.CopyFrom(r.meshes.blended, false, [&](std::uint32_t i) { return redraw.Meets(r.onScreen[1][i]); });
-                opaque = &r.opaqueDrawn;
-                blended = &r.blendedDrawn;
+                for (const PixelRect& rect : redraw.Rects()) r.parts.Add(rect);
                 glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
                 glViewport(0, 0, width, height);
-                glEnable(GL_SCISSOR_TEST);
-                const PixelRect around = redraw.Around();
-                glDepthMask(GL_TRUE);
-                if (!whole3d) {
-                    glScissor(around.x0, around.y0, around.x1 - around.x0, around.y1 - around.y0);
-                    glClearDepthf(0.f);
-                    glClear(GL_DEPTH_BUFFER_BIT);
-                    glClearDepthf(1.f);
-                }
-                for (const PixelRect& rect : redraw.Rects()) {
-                    glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
-                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                }
-                glScissor(around.x0, around.y0, around.x1 - around.x0, around.y1 - around.y0);
             }
-            if (!keeping || !redraw.Empty()) {
+            // A kept picture with nothing to draw again draws nothing; one not kept is drawn whole.
+            const int partCount = parted ? r.parts.Count() : keeping ? 0 : 1;
+            bool programSet = false;
+            for (int part = 0; part < partCount; ++part) {
+                const MeshInstances* opaque = &r.meshes.opaque;
+                const MeshInstances* blended = &r.meshes.blended;
+                if (parted) {
+                    const PixelRect box = r.parts[part];
+                    const auto reaches = [&](const PixelRect& onScreen) {
+                        const PixelRect within{std::max(onScreen.x0, box.x0), std::max(onScreen.y0, box.y0),
+                                               std::min(onScreen.x1, box.x1), std::min(onScreen.y1, box.y1)};
+                        return redraw.Meets(within);
+                    };
+                    r.opaqueDrawn.CopyFrom(r.meshes.opaque, false, [&](std::uint32_t i) { return reaches(r.onScreen[0][i]); });
+                    r.blendedDrawn.CopyFrom(r.meshes.blended, false, [&](std::uint32_t i) { return reaches(r.onScreen[1][i]); });
+                    opaque = &r.opaqueDrawn;
+                    blended = &r.blendedDrawn;
+                    glEnable(GL_SCISSOR_TEST);
+                    glDepthMask(GL_TRUE);
+                    if (!whole3d) {
+                        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+                        glClearDepthf(0.f);
+                        glClear(GL_DEPTH_BUFFER_BIT);
+                        glClearDepthf(1.f);
+                    }
+                    // The cells of this box (each lies in the box it was gathered into; one that
+                    // lies in two is cleared and drawn twice, the same both times).
+                    for (const PixelRect& rect : redraw.Rects()) {
+                        if (rect.x0 < box.x0 || rect.y0 < box.y0 || rect.x1 > box.x1 || rect.y1 > box.y1) continue;
+                        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+                        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                    }
+                    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+                }
                 r.PrepareInstances(*opaque, r.opaqueRanges, 0);
                 r.PrepareInstances(*blended, r.blendedRanges, 1);
                 if (!opaque->Empty() || !blended->Empty()) {
                     const auto& u = r.litU;
                     r.lit.Use();
-                    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-                    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-                    const float filterTexel = static_cast<float>(r.shadowMap.Size()) / static_cast<float>(kShadowFilterSize);
-                    glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * filterTexel * 1.5f : 0.f);
-                    glUniform3fv(u.toLight, 1, glm::value_ptr(lighting.toLight));
-                    const Vec3 toViewer = -cameraForward;
-                    glUniform3fv(u.toViewer, 1, glm::value_ptr(toViewer));
-                    glUniform3fv(u.skyDirection, 1, glm::value_ptr(lighting.skyDirection));
-                    glUniform3fv(u.skyColor, 1, glm::value_ptr(lighting.skyColor));
-                    glUniform3fv(u.groundColor, 1, glm::value_ptr(lighting.groundColor));
-                    glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.lightColor));
-                    glUniform1i(u.shadowMap, 1);
-                    glUniform1f(u.shadowEnabled, drawShadows ? 1.f : 0.f);
-                    const float texel = 1.f / static_cast<float>(kShadowFilterSize);
-                    glUniform2f(u.shadowTexel, texel, texel);
-                    glUniform1f(u.shadowStrength, std::clamp(lighting.shadowStrength, 0.f, 1.f));
+                    if (!programSet) {
+                        programSet = true;
+                        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                        glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+                        const float filterTexel = static_cast<float>(r.shadowMap.Size()) / static_cast<float>(kShadowFilterSize);
+                        glUniform1f(u.normalOffset, drawShadows ? r.shadowMap.TexelWorldSize() * filterTexel * 1.5f : 0.f);
+                        glUniform3fv(u.toLight, 1, glm::value_ptr(lighting.toLight));
+                        const Vec3 toViewer = -cameraForward;
+                        glUniform3fv(u.toViewer, 1, glm::value_ptr(toViewer));
+                        glUniform3fv(u.skyDirection, 1, glm::value_ptr(lighting.skyDirection));
+                        glUniform3fv(u.skyColor, 1, glm::value_ptr(lighting.skyColor));
+                        glUniform3fv(u.groundColor, 1, glm::value_ptr(lighting.groundColor));
+                        glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.lightColor));
+                        glUniform1i(u.shadowMap, 1);
+                        glUniform1f(u.shadowEnabled, drawShadows ? 1.f : 0.f);
+                        const float texel = 1.f / static_cast<float>(kShadowFilterSize);
+                        glUniform2f(u.shadowTexel, texel, texel);
+                        glUniform1f(u.shadowStrength, std::clamp(lighting.shadowStrength, 0.f, 1.f));
+                    }
                     glActiveTexture(GL_TEXTURE1);
                     glBindTexture(GL_TEXTURE_2D, drawShadows ? r.shadowMap.Texture() : 0);
                     glActiveTexture(GL_TEXTURE0);
@@ -716,6 +767,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         }
     }
 
+    endPhase(RenderStats::World);
     // The canvases, in screen pixels whatever size the target has.
     BuildCanvasBatch(r.canvas, &r.text);
     r.stats.canvasRanges = static_cast<int>(r.canvas.ranges.size());
@@ -760,6 +812,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         if (!onShown) r.smoother.CopyTo(framebuffer, width, height);
         r.stats.edgesSmoothed = true;
     }
+    endPhase(RenderStats::Smooth);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
 
@@ -805,4 +858,5 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
     r.text.EndFrame();
     r.textures.EndFrame();
     r.meshCache.EndFrame();
+    endPhase(RenderStats::Canvas);
 }

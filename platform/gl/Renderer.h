@@ -46,6 +46,14 @@ struct RenderStats {
     // Pixels of the target drawn again: all of them, unless it kept its picture (then 0 for a
     // frame in which nothing on screen changed).
     long changedPixels = 0;
+    // With Renderer::timePhases: the wall time of each part of the frame in milliseconds, each
+    // part finished on the GPU (glFinish) before the next one starts: gathering the scene and
+    // working out what to draw again, the shadow map, the 3D pass, the edge filter, and the
+    // canvases over the copied 3D picture.
+    enum Phase { Gather, Shadow, World, Smooth, Canvas, kPhases };
+    double phaseMs[kPhases] = {};
+    // The processor time of the same parts, all threads of the process (a software GL's too).
+    double phaseCpuMs[kPhases] = {};
 };
 
 // The light of the 3D pass. Directions are unit vectors in world space.
@@ -111,6 +119,10 @@ public:
     // The pixels the last Render drew again in its target (the whole target unless it kept its
     // picture; none when nothing changed), bottom left origin: what a window must show anew.
     const RectSet& ScreenChanges() const;
+
+    // Times each part of a frame into LastStats().phaseMs, waiting for the GPU after each one: for
+    // measuring only (the waits cost the frame its overlap of CPU and GPU work).
+    bool timePhases = false;
 
     int LastDrawCalls() const;
     const RenderStats& LastStats() const;
