@@ -268,6 +268,7 @@ void WindowPhases(benchmark::State& state) {
     double changed = 0.0;
     long triangles = 0;
     long shadowTriangles = 0;
+    double shadowTexels = 0.0;
     for (auto _ : state) {
         for (const bool timed : {false, true}) {
             GameWindow window(540, 960);
@@ -308,6 +309,7 @@ void WindowPhases(benchmark::State& state) {
                 redrawn += static_cast<double>(stats.redrawnPixels) / (540.0 * 960.0);
                 changed += static_cast<double>(stats.changedPixels) / (540.0 * 960.0);
                 triangles += stats.triangles;
+                shadowTexels += static_cast<double>(stats.shadowTexels);
                 shadowTriangles += stats.shadowTriangles;
             }
             if (!timed) cpuMs += ProcessCpuMs() - cpuBefore;
@@ -332,6 +334,8 @@ void WindowPhases(benchmark::State& state) {
     state.counters["changed_share"] = changed / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
     state.counters["shadow_triangles"] = static_cast<double>(shadowTriangles) / n;
+    // The shadow map's texels drawn again a frame, in millions.
+    state.counters["shadow_mtexels"] = shadowTexels / n * 1e-6;
 }
 
 void WindowPlayLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
