@@ -20,6 +20,9 @@ TextRaster::TextRaster() {
     cache.reserve(256);
     spares.reserve(kSparePictures);
     for (std::size_t i = 0; i < kPicturesAhead; ++i) spares.push_back(FreshNode());
+    rooms.reserve(kRooms);
+    // And room for the glyphs of a large floating text's run.
+    mask.coverage.reserve(kMaskRoom);
 }
 
 TextRaster::~TextRaster() = default;
@@ -64,8 +67,8 @@ const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignmen
         int width = 0;
         int height = 0;
         if (!Measure(relativeRuns, lineSpacing, pixelsPerUnit, width, height)) return nullptr;
-        // Measured first, so that the picture goes into an entry that has the room for it.
-        Cache::node_type node = TakeNode(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+        // Measured first: a label with nothing to paint takes no entry.
+        Cache::node_type node = TakeNode();
         Paint(alignment, pixelsPerUnit, width, height, *node.mapped());
         node.mapped()->id = nextId++;
         node.key() = key;  // an assignment: a reused key keeps its room
@@ -75,32 +78,16 @@ const LabelImage* TextRaster::Get(const std::vector<TextRun>& runs, TextAlignmen
     return found->second.get();
 }
 
-TextRaster::Cache::node_type TextRaster::TakeNode(std::size_t bytes) {
-    const auto room = [](const LabelImage& image) { return image.pixels.capacity(); };
+TextRaster::Cache::node_type TextRaster::TakeNode() {
     if (!spares.empty()) {
-        // The spare with the least room that is enough, else the last one.
-        auto chosen = spares.end() - 1;
-        for (auto it = spares.begin(); it != spares.end(); ++it) {
-            const std::size_t r = room(*it->mapped());
-            if (r >= bytes && (room(*chosen->mapped()) < bytes || r < room(*chosen->mapped()))) chosen = it;
-        }
-        Cache::node_type node = std::move(*chosen);
-        spares.erase(chosen);
+        Cache::node_type node = std::move(spares.back());
+        spares.pop_back();
         return node;
     }
-    // Of the pictures not asked for in this frame, the least recently used that has the room, else
-    // the least recently used.
     auto oldest = cache.end();
-    auto oldestRoomy = cache.end();
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-        const LabelImage& image = *it->second;
-        if (image.lastUsedFrame >= frame) continue;
-        if (oldest == cache.end() || image.lastUsedFrame < oldest->second->lastUsedFrame) oldest = it;
-        if (room(image) >= bytes &&
-            (oldestRoomy == cache.end() || image.lastUsedFrame < oldestRoomy->second->lastUsedFrame))
-            oldestRoomy = it;
-    }
-    if (oldestRoomy != cache.end()) return cache.extract(oldestRoomy);
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second->lastUsedFrame < frame && (oldest == cache.end() || it->second->lastUsedFrame < oldest->second->lastUsedFrame))
+            oldest = it;
     if (oldest != cache.end()) return cache.extract(oldest);
     return FreshNode();
 }
@@ -110,11 +97,43 @@ void TextRaster::KeepSpare(Cache::node_type node) {
         spares.push_back(std::move(node));
         return;
     }
-    // Full: the picture with the least room goes, so that the room large labels need stays.
-    auto least = std::min_element(spares.begin(), spares.end(), [](const Cache::node_type& a, const Cache::node_type& b) {
-        return a.mapped()->pixels.capacity() < b.mapped()->pixels.capacity();
-    });
-    if (least->mapped()->pixels.capacity() < node.mapped()->pixels.capacity()) *least = std::move(node);
+    // The entry goes, its pixels' room stays.
+    GiveRoom(node.mapped()->pixels);
+}
+
+void TextRaster::GiveRoom(std::vector<std::uint8_t>& pixels) {
+    if (pixels.capacity() == 0) return;
+    if (rooms.size() < kRooms) {
+        rooms.push_back(std::move(pixels));
+    } else {
+        // Full: the smallest room goes, if this one is larger.
+        auto smallest = std::min_element(rooms.begin(), rooms.end(),
+                                         [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        if (smallest->capacity() < pixels.capacity()) *smallest = std::move(pixels);
+    }
+    pixels = std::vector<std::uint8_t>();
+}
+
+void TextRaster::TakeRoom(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
+    // A room that holds the picture, and not many times over, is kept.
+    if (pixels.capacity() >= bytes && pixels.capacity() <= kRoomSlack * bytes) return;
+    // Else the smallest waiting room that holds it, and the room the entry had waits instead.
+    auto best = rooms.end();
+    for (auto it = rooms.begin(); it != rooms.end(); ++it)
+        if (it->capacity() >= bytes && (best == rooms.end() || it->capacity() < best->capacity())) best = it;
+    if (best == rooms.end() && pixels.capacity() >= bytes) return;
+    if (best != rooms.end()) {
+        std::vector<std::uint8_t> taken = std::move(*best);
+        rooms.erase(best);
+        GiveRoom(pixels);
+        pixels = std::move(taken);
+        return;
+    }
+    // A new room, twice what the picture needs and four times for a large one: the next steps of
+    // a label that grows on the screen (a floating text's rise) and the larger texts after it fit
+    // in it too. Room never written is only address space.
+    GiveRoom(pixels);
+    pixels.reserve((bytes >= kLargePicture ? 4 : 2) * bytes);
 }
 
 TextRaster::Cache::node_type TextRaster::FreshNode() {
@@ -212,11 +231,8 @@ void TextRaster::Paint(TextAlignment alignment, float pixelsPerUnit, int width, 
     image.width = width;
     image.height = height;
     image.pixelsPerUnit = pixelsPerUnit;
-    // A picture that needs more room than it had takes twice what it needs, so that the larger
-    // steps of a label that grows on the screen (a floating text's rise) fit in it too. Room never
-    // written is only address space.
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
-    if (image.pixels.capacity() < bytes) image.pixels.reserve(2 * bytes);
+    TakeRoom(image.pixels, bytes);
     image.pixels.assign(bytes, 0);
 
     for (std::size_t li = 0; li < linesUsed; ++li) {

@@ -41,6 +41,14 @@ public:
     static constexpr std::size_t kPicturesAhead = kSparePictures / 2;
     // The room a new entry's key has.
     static constexpr std::size_t kKeyRoom = 160;
+    // Pixel rooms waiting for a picture, at most; a picture keeps a room up to this many times
+    // what it needs.
+    static constexpr std::size_t kRooms = 32;
+    static constexpr std::size_t kRoomSlack = 4;
+    // A picture of this many bytes or more is a large one (a floating text's, a title's).
+    static constexpr std::size_t kLargePicture = 64 * 1024;
+    // The room of the glyph mask a run is rendered into, made with the rasteriser.
+    static constexpr std::size_t kMaskRoom = 128 * 1024;
 
     TextRaster();
     ~TextRaster();
@@ -79,12 +87,15 @@ private:
     bool Measure(const std::vector<TextRun>& runs, float lineSpacing, float pixelsPerUnit, int& width, int& height);
     // Paints the lines Measure laid out into `image` (its pixels' room reused).
     void Paint(TextAlignment alignment, float pixelsPerUnit, int width, int height, LabelImage& image);
-    // A cache entry to hold a new picture of `bytes` bytes, one that has the room when there is
-    // one: a spare, else the least recently used picture not asked for in this frame, else a new
-    // entry.
-    Cache::node_type TakeNode(std::size_t bytes);
-    // Keeps a dropped entry for its room among the spares (in place of the one with the least
-    // room when they are full).
+    // A cache entry to hold a new picture: a spare one, the least recently used one not asked for
+    // in this frame, or a new one.
+    Cache::node_type TakeNode();
+    // Pixel rooms live apart from the entries: a picture takes the smallest waiting room that
+    // holds it (the room its entry had goes back to wait), so that a large label finds the room a
+    // large one left, whichever entry it lands in. GiveRoom keeps `pixels`' room waiting.
+    void TakeRoom(std::vector<std::uint8_t>& pixels, std::size_t bytes);
+    void GiveRoom(std::vector<std::uint8_t>& pixels);
+    // Keeps a dropped entry among the spares, or, when they are full, its pixels' room.
     void KeepSpare(Cache::node_type node);
     static Cache::node_type FreshNode();
     Line& NextLine();
@@ -93,6 +104,7 @@ private:
     std::unique_ptr<FontFace> face;
     Cache cache;
     std::vector<Cache::node_type> spares;
+    std::vector<std::vector<std::uint8_t>> rooms;
     // Where each call writes its key; it keeps its capacity.
     std::string scratchKey;
     // The working lists of a rasterisation, kept with their room.

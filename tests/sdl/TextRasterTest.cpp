@@ -122,6 +122,28 @@ TEST_F(TextRasterTest, AChangingLabelReusesPicturesNotShownInThisFrame) {
     EXPECT_LE(raster.CachedCount(), TextRaster::kPicturesAhead + 4);
 }
 
+// Small and large pictures in turn, as a floating text grows over the HUD's small labels: each
+// takes whatever room is waiting or its entry had, and still has exactly the pixels a fresh
+// rasteriser gives it.
+TEST_F(TextRasterTest, PicturesOfEverySizeInTurnHaveTheirOwnPixelsWhateverRoomTheyTake) {
+    for (int step = 0; step < 40; ++step) {
+        const int size = 16 + (step * 37) % 150;
+        const std::string text = step % 3 == 0 ? "+" : "COMBO\nx" + std::to_string(step);
+        const LabelImage* got = Get(text, 1.f, size);
+        ASSERT_NE(got, nullptr);
+        TextRaster fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Open(kFont, error)) << error;
+        const LabelImage* want =
+            fresh.Get(ParseRichText(text, size, Colors::White), TextAlignment::Center, 1.f, 1.f, 1.f);
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(got->width, want->width) << step;
+        EXPECT_EQ(got->height, want->height) << step;
+        EXPECT_EQ(got->pixels, want->pixels) << step;
+        raster.EndFrame();
+    }
+}
+
 TEST(TextRasterOpen, AMissingFontIsNamedInTheError) {
     TextRaster raster;
     std::string error;
