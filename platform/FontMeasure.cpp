@@ -1,10 +1,9 @@
 #include "platform/FontMeasure.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 #pragma GCC diagnostic push
@@ -78,15 +77,11 @@ const FontMeasure& FontMeasure::Default() {
 void FontMeasure::UseFontFile(std::string path) { FontFile() = std::move(path); }
 
 bool FontMeasure::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
     // One read of the whole file (a byte at a time through a stream iterator costs fifty times as
     // much, the better part of a frame).
-    const std::streamoff size = in.tellg();
-    if (size < 12 || size > (std::streamoff{1} << 30)) return false;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+    const FileText read = ReadRegularFile(path, std::size_t{1} << 30);
+    if (!read.ok() || read.text.size() < 12) return false;
+    std::vector<unsigned char> bytes(read.text.begin(), read.text.end());
     auto opened = std::make_unique<Font>();
     const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
     if (offset < 0 || stbtt_InitFont(&opened->info, bytes.data(), offset) == 0) return false;

@@ -66,6 +66,9 @@ const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil((p / 100) * sorted.length) - 1))];
 };
+// The page's probe is not asked before the level shows: its first calls (its JSON, in wasm code
+// compiled at its first use) would fall between the start-up's frames and count in them.
+const levelShown = (page) => page.waitForFunction(() => window.cakedockLevelShownAt !== undefined, { timeout: 180000, polling: 50 });
 const FRAMES = 60;
 // The intervals between the next FRAMES + 1 animation frames of the page.
 const frameIntervals = (page) => page.evaluate((count) => new Promise((done) => {
@@ -105,6 +108,7 @@ for (let i = 0; i < reps; i++) {
   {
     const { context, page } = await coldPage();
     await page.goto(game.url, { waitUntil: "load" });
+    await levelShown(page);
     await waitFor(page, "the level in play", (p) => p.state === "Playing", 180);
     firstLevel.push(await page.evaluate(() => window.cakedockLevelShownAt));
     if (process.env.CAKEDOCK_MEASURE_MARKS) console.log(await page.evaluate(() => performance.getEntriesByType("mark").map((m) => `${m.name.replace("cakedock:", "")} ${m.startTime.toFixed(0)}`).join(", ")));

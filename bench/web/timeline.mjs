@@ -41,6 +41,8 @@ await page.evaluateOnNewDocument(() => {
   });
 });
 await page.goto(game.url + query, { waitUntil: "load" });
+// The probe is first asked once the level shows: its first calls would fall between the start-up's frames.
+await page.waitForFunction(() => window.cakedockLevelShownAt !== undefined, { timeout: 180000, polling: 50 });
 await waitFor(page, "the level in play", (p) => p.state === "Playing", 180);
 await new Promise((ok) => setTimeout(ok, 1500));
 const report = await page.evaluate(() => ({

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/gl/FontFace.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -41,11 +40,16 @@ std::vector<int> CodePoints(const std::string& text) {
     return out;
 }
 
+// No font file comes near this; a larger one is not read.
+constexpr std::size_t kMaxFontBytes = std::size_t{1} << 30;
+
 class StbFontFace final : public FontFace {
 public:
     bool Open(const std::string& path, std::string& error) override {
-        std::ifstream in(path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // One read of the whole file: a byte at a time through a stream costs the page's start-up
+        // milliseconds.
+        const FileText read = ReadRegularFile(path, kMaxFontBytes);
+        data.assign(read.text.begin(), read.text.end());
         const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
         if (offset < 0 || stbtt_InitFont(&font, data.data(), offset) == 0) {
             error = "the font " + path + " cannot be opened (not a TrueType file, or missing from the page)";
