@@ -1,5 +1,8 @@
 #include "app/SoundBank.h"
 
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "SoundsManager.h"
@@ -15,23 +18,18 @@ using SoundSynth::MidiHz;
 using SoundSynth::Note;
 using SoundSynth::Wave;
 
-// A clip to be heard is synthesised; a silent one has the same length and only zeros.
-// The rate of a clip nobody hears: the headless device only times clips, so a silent one need
-// only last as long (to the millisecond, never shorter), not hold 44100 zeros a second.
+// A silent clip has the length of the heard one and only zeros, at the rate of a clip nobody
+// hears: the headless device only times clips, so a silent one need only last as long (to the
+// millisecond, never shorter), not hold 44100 zeros a second.
 constexpr int kSilentRate = 1000;
 
-std::shared_ptr<AudioClip> MakeClip(std::string name, const std::vector<Note>& notes, bool heard) {
+std::shared_ptr<AudioClip> SilentClip(std::string name, const std::vector<Note>& notes) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
-    if (heard) {
-        clip->samples = SoundSynth::Render(notes);
-        clip->sampleRate = SoundSynth::kSampleRate;
-    } else {
-        const std::size_t frames = SoundSynth::SampleCount(notes);
-        const std::size_t rate = SoundSynth::kSampleRate;
-        clip->samples.assign((frames * kSilentRate + rate - 1) / rate, 0.f);
-        clip->sampleRate = kSilentRate;
-    }
+    const std::size_t frames = SoundSynth::SampleCount(notes);
+    const std::size_t rate = SoundSynth::kSampleRate;
+    clip->samples.assign((frames * kSilentRate + rate - 1) / rate, 0.f);
+    clip->sampleRate = kSilentRate;
     return clip;
 }
 
@@ -56,10 +54,10 @@ std::vector<Note> Tune(const int (&roots)[4], float noteLength, float volume) {
     return notes;
 }
 
-SoundBank::Clips Synthesise(bool heard) {
-    const auto clip = [heard](std::string name, const std::vector<Note>& notes) {
-        return MakeClip(std::move(name), notes, heard);
-    };
+using ClipMaker = std::function<std::shared_ptr<AudioClip>(std::string, const std::vector<Note>&)>;
+
+// Every clip of the bank, each made by `clip` from its name and notes.
+SoundBank::Clips Arrange(const ClipMaker& clip) {
     SoundBank::Clips c;
     constexpr int C5 = 72;
 
@@ -144,13 +142,68 @@ Ref<AudioSource> Channel(const char* name, Transform& parent) {
 
 namespace SoundBank {
 
+namespace {
+
+// The heard clips, synthesised a part at a time (SynthesiseSome) or all at once (All). Their
+// AudioClips exist from the start, empty; none is handed out before every one is filled.
+struct Synthesis {
+    struct Pending {
+        std::shared_ptr<AudioClip> clip;
+        std::vector<Note> notes;
+    };
+    std::mutex lock;
+    Clips clips;
+    std::vector<Pending> pending;
+    std::size_t next = 0;
+    std::optional<SoundSynth::NoteMixer> mixer;
+
+    Synthesis() {
+        clips = Arrange([this](std::string name, const std::vector<Note>& notes) {
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = std::move(name);
+            clip->sampleRate = SoundSynth::kSampleRate;
+            pending.push_back({clip, notes});
+            return clip;
+        });
+    }
+
+    // About `samples` note samples more; false once every clip is filled.
+    bool Step(std::size_t samples) {
+        if (next >= pending.size()) return false;
+        Pending& p = pending[next];
+        if (!mixer) mixer.emplace(std::move(p.notes));
+        if (!mixer->MixSome(samples)) {
+            p.clip->samples = mixer->Finish();
+            mixer.reset();
+            ++next;
+        }
+        return next < pending.size();
+    }
+};
+
+Synthesis& Heard() {
+    static Synthesis synthesis;
+    return synthesis;
+}
+
+}  // namespace
+
 const Clips& All() {
-    static const Clips clips = Synthesise(true);
-    return clips;
+    Synthesis& s = Heard();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    while (s.Step(static_cast<std::size_t>(-1))) {
+    }
+    return s.clips;
+}
+
+bool SynthesiseSome(std::size_t samples) {
+    Synthesis& s = Heard();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    return s.Step(samples);
 }
 
 const Clips& Silent() {
-    static const Clips clips = Synthesise(false);
+    static const Clips clips = Arrange(SilentClip);
     return clips;
 }
 

@@ -7,6 +7,7 @@
 // whoosh for a tray flying into a dock, a soft thud for a landing, a light pop for a lid, a bright
 // chime for a burst, a major-chord arpeggio for a won level, a falling tone for a lost one, a
 // sparkle for an unlocked cake, and an ascending scale for the combo slots, one note per slot.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,12 @@ struct Clips {
     std::vector<std::shared_ptr<AudioClip>> collectionSounds;
 };
 
-// Synthesised once per run and shared; the clips are never changed.
+// Synthesised once per run and shared; the clips are never changed once handed out.
 const Clips& All();
+// Synthesises a part of what All gives: about `samples` note samples (one note's length in samples
+// each; 50,000 take a few milliseconds), at least one note. False once every clip is made, All
+// then only hands them out. For work spread over frames; All makes whatever is left at once.
+bool SynthesiseSome(std::size_t samples);
 // The same clips, as long and named alike, but silent: made once per run for runs that nobody
 // hears.
 const Clips& Silent();

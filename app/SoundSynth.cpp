@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace SoundSynth {
 
@@ -126,18 +127,32 @@ std::size_t SampleCount(const std::vector<Note>& notes) {
     return static_cast<std::size_t>(std::ceil(end * kSampleRate));
 }
 
-std::vector<float> Render(const std::vector<Note>& notes, std::uint32_t noiseSeed) {
-    const std::size_t count = SampleCount(notes);
-    std::vector<double> mix(count, 0.0);
-    std::uint32_t noise = noiseSeed;
-    for (const Note& n : notes)
+NoteMixer::NoteMixer(std::vector<Note> notesToMix, std::uint32_t noiseSeed)
+    : notes(std::move(notesToMix)), mix(SampleCount(notes), 0.0), noise(noiseSeed) {}
+
+bool NoteMixer::MixSome(std::size_t samples) {
+    std::size_t mixed = 0;
+    while (next < notes.size() && (mixed == 0 || mixed < samples)) {
+        const Note& n = notes[next++];
         MixNote(n, static_cast<std::size_t>(std::max(0.0, static_cast<double>(n.start) * kSampleRate)), mix, noise);
+        mixed += std::max<std::size_t>(1, static_cast<std::size_t>(std::max(0.0, static_cast<double>(n.duration) * kSampleRate)));
+    }
+    return !Done();
+}
+
+std::vector<float> NoteMixer::Finish() {
+    while (MixSome(mix.size() + 1)) {
+    }
     double peak = 0.0;
     for (double s : mix) peak = std::max(peak, std::abs(s));
     const double gain = peak > 0.98 ? 0.98 / peak : 1.0;
-    std::vector<float> out(count);
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(mix[i] * gain);
+    std::vector<float> out(mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<float>(mix[i] * gain);
     return out;
+}
+
+std::vector<float> Render(const std::vector<Note>& notes, std::uint32_t noiseSeed) {
+    return NoteMixer(notes, noiseSeed).Finish();
 }
 
 }  // namespace SoundSynth

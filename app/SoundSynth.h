@@ -34,6 +34,25 @@ std::vector<float> Render(const std::vector<Note>& notes, std::uint32_t noiseSee
 // How many samples Render makes of the notes.
 std::size_t SampleCount(const std::vector<Note>& notes);
 
+// Render done a few notes at a time, for work spread over frames: the same samples as Render of
+// the same notes and seed.
+class NoteMixer {
+public:
+    explicit NoteMixer(std::vector<Note> notes, std::uint32_t noiseSeed = 1);
+    // Mixes notes in until about `samples` note samples (a note's length in samples each) are
+    // mixed, at least one note; false once every note is in.
+    bool MixSome(std::size_t samples);
+    bool Done() const { return next >= notes.size(); }
+    // The clip: the notes left mixed in, then scaled as Render scales it.
+    std::vector<float> Finish();
+
+private:
+    std::vector<Note> notes;
+    std::vector<double> mix;
+    std::uint32_t noise;
+    std::size_t next = 0;
+};
+
 // Equal-tempered pitch of a MIDI note number (69 is A4, 440 Hz).
 float MidiHz(int midiNote);
 

@@ -45,6 +45,9 @@ using Json = nlohmann::json;
 constexpr const char* kDataDir = "/data";
 // Game time with nothing moving before the page does the work start-up left for later.
 constexpr double kQuietBeforeLaterWork = 0.25;
+// The sound bank's part synthesised in one quiet frame, in note samples: a few milliseconds, where
+// the whole bank at once took a frame of 70-80 ms.
+constexpr std::size_t kSoundSamplesPerFrame = 50'000;
 
 // What the loop and the probe need; it outlives RunApp's stack, which the main loop leaves behind.
 struct Page {
@@ -113,14 +116,14 @@ void EachFrame(Page& page) {
     }
     // What start-up left for later, in the quiet frames once the level has shown: the end screen's
     // pictures, one a frame (one still unpainted when it first shows paints then), then the sound
-    // bank in one go (unless the first touch asked for it before), then the other level files,
+    // bank a part a frame (the first touch makes what is left at once), then the other level files,
     // one a frame (a level first built before that reads its file then): a file that cannot be
     // played says so in the log, and the game passes that level over.
     if (page.levelShown && Time::time() - page.quietSince > kQuietBeforeLaterWork) {
         if (!page.picturesPainted) {
             page.picturesPainted = !Pictures::PaintNextDeferred();
         } else if (!page.soundsMade) {
-            HearSounds(page);
+            if (!SoundBank::SynthesiseSome(kSoundSamplesPerFrame)) HearSounds(page);
         } else if (!page.levelsRead) {
             ModelManager* catalogue = page.scene.model.Get();
             page.levelsRead = !catalogue || !catalogue->ReadNextLevel();

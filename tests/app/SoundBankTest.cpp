@@ -50,6 +50,40 @@ TEST(SoundBank, EveryEffectIsShortAudibleUnclippedAndEndsInSilence) {
     EXPECT_EQ(names.size(), std::size(effects)) << "each clip is named after its event";
 }
 
+TEST(SoundSynth, MixedAFewNotesAtATimeAClipIsTheOneRenderedAtOnce) {
+    using SoundSynth::Note;
+    using SoundSynth::Wave;
+    const std::vector<Note> notes = {{0.f, 0.3f, 440.f, 880.f, Wave::Sine, 0.6f, 0.01f, 3.f},
+                                     {0.05f, 0.2f, 1.f, 1.f, Wave::Noise, 0.3f, 0.01f, 4.f},
+                                     {0.1f, 0.4f, 330.f, 330.f, Wave::Triangle, 0.7f, 0.01f, 2.f, 5.f, 0.02f},
+                                     {0.2f, 0.1f, 1.f, 1.f, Wave::Noise, 0.5f, 0.01f, 4.f}};
+    const std::vector<float> whole = SoundSynth::Render(notes, 7);
+    SoundSynth::NoteMixer mixer(notes, 7);
+    std::size_t parts = 1;
+    while (mixer.MixSome(1)) ++parts;
+    EXPECT_EQ(parts, notes.size()) << "one note a part";
+    // Noise and all, in the same order and scaled alike: the same samples.
+    EXPECT_EQ(mixer.Finish(), whole);
+    EXPECT_TRUE(SoundSynth::NoteMixer({}).Finish().empty());
+}
+
+TEST(SoundBank, MadeAPartAtATimeTheBankIsWholeOnlyAtTheEnd) {
+    // CTest runs each test in a process of its own: nothing has made the bank before.
+    int parts = 0;
+    while (SoundBank::SynthesiseSome(50'000)) ++parts;
+    if (parts == 0) GTEST_SKIP() << "the bank was made before this test, in the same process";
+    // The two tunes alone hold about 900,000 note samples.
+    EXPECT_GT(parts, 15) << "spread over many parts";
+    const SoundBank::Clips& c = SoundBank::All();
+    for (const auto& clip : {c.menuLoop, c.gameLoop, c.matchComplete, c.tapRefused, c.collectionSounds.back()}) {
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->sampleRate, SoundSynth::kSampleRate) << clip->name;
+        EXPECT_GT(Peak(*clip), 0.1f) << clip->name << " is made";
+    }
+    EXPECT_FALSE(SoundBank::SynthesiseSome(50'000)) << "nothing is left to make";
+    EXPECT_EQ(&SoundBank::All(), &c);
+}
+
 TEST(SoundBank, CollectionSoundsClimbAScale) {
     const auto& sounds = SoundBank::All().collectionSounds;
     ASSERT_GE(sounds.size(), 5u) << "one per slot of the default combo row";
