@@ -2,6 +2,8 @@
 // through touches only: node page-test.mjs SITE_DIR. The checks run in order on one page (each
 // builds on the one before); a failed check stops the run. Prints one line per check and
 // "N passed, N failed" at the end; exit status 77 (skipped) when the browser cannot start at all.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { PHONE, PHONE_LANDSCAPE, launch, serve, sleep, waitFor } from "./browser.mjs";
 
 const site = process.argv[2];
@@ -206,6 +208,29 @@ check("what start-up leaves for later is done in the quiet frames of play", asyn
   // the first touch, whichever came first, then the level files the start-up did not read.
   await waitFor(page, "the end screen's pictures, the sounds and the other levels made",
                 (p) => p.picturesPainted && p.soundsMade && p.levelsRead, 30);
+});
+
+check("a level file that cannot be read is skipped, and the player is told", async () => {
+  // The page's data with level 2's file broken (its first byte no longer opens a JSON object), in
+  // a fresh context: no service worker keeps the good copy there.
+  const script = readFileSync(join(site, "cakedock.js"), "utf8");
+  const entry = /"filename":"\/levels\/level_002\.json","start":(\d+)/.exec(script);
+  if (!entry) throw new Error("cakedock.js lists no levels/level_002.json");
+  const data = Buffer.from(readFileSync(join(site, "cakedock.data")));
+  data[Number(entry[1])] = "#".charCodeAt(0);
+  const context = await browser.createBrowserContext();
+  const broken = await context.newPage();
+  await broken.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  await broken.setRequestInterception(true);
+  broken.on("request", (r) => {
+    if (new URL(r.url()).pathname.endsWith("/cakedock.data")) r.respond({ status: 200, contentType: "application/octet-stream", body: data });
+    else r.continue();
+  });
+  await broken.goto(url + PAGE_OPTIONS + "&level=2", { waitUntil: "load" });
+  const p = await waitFor(broken, "the notice of the skipped level", (q) => q.notice, 60);
+  await context.close();
+  if (p.level !== 3) throw new Error(`the game went on at level ${p.level}, not 3, the next after the broken one`);
+  if (p.notice !== "Level 3 could not be loaded\nand was skipped") throw new Error("the notice says " + JSON.stringify(p.notice));
 });
 
 let passed = 0;
