@@ -97,7 +97,8 @@ int GameSession::PlayableTray() const {
     for (const auto& [id, view] : controller.TileViewsDict()) {
         if (!view || view->isBlocked) continue;
         bool taken = false;
-        for (int dock = 0; dock < docks && !taken; ++dock) taken = controller.CheckTileMatchesDock(id, dock).has_value();
+        // The tap's own question of each dock, which lists nothing.
+        for (int dock = 0; dock < docks && !taken; ++dock) taken = controller.TileFitsDock(id, dock);
         if (taken && PickPoint(id)) return id;
     }
     return -1;
