@@ -325,11 +325,9 @@ void SolverModel::AddTileToDeck() {
 
 void SolverModel::CheckGameOver() {
     won = TraysOnTable() == 0;
-    if (won || deckListLength > 0) {
-        lost = false;
-        return;
-    }
-    lost = NoMoreMoves();
+    lost = !won && deckListLength == 0 && NoMoreMoves();
+    // An ended level shows no draw button, as the game hides them behind its end screen.
+    if (won || lost) std::fill(drawButtons.begin(), drawButtons.end(), std::uint8_t{0});
 }
 
 bool SolverModel::NoMoreMoves() const {
@@ -382,7 +380,7 @@ void SolverModel::ShowTutorialTap() {
                 chosenId == TUTORIAL_TRAY_A ? std::array{0, 3, 2} : std::array{0, 1, 2};
             for (std::size_t s = 0; s < colours.size() && s < top.size(); ++s) top[s] = colours[s];
         }
-        drawButtons[0] = 1;
+        if (!IsOver()) drawButtons[0] = 1;
     }
     ++tutorialIndex;
 }

@@ -664,6 +664,9 @@ void GameManager::CompleteTilePlay(int tileID) {
 // Deck draws and end of level
 
 void GameManager::ShowHideAllDrawCardButtons(bool show) {
+    // An ended level offers no draw: its buttons would show over the table behind the end screen,
+    // looking as if a press there could still draw.
+    if (show && state == GameState::GameOver) return;
     for (const Ref<Dock3DView>& dock : currDockViews)
         if (dock) dock->ShowHideDrawCardButton(show);
 }
@@ -775,6 +778,7 @@ bool GameManager::Settled() const {
 Tile3DView* GameManager::GetDeckTop() { return currDeckView ? currDeckView->GetTopDeckTile() : nullptr; }
 
 void GameManager::ShowHideDrawCardButton(bool show) {
+    if (show && state == GameState::GameOver) return;
     if (Dock3DView* dock = DockAt(0)) dock->ShowHideDrawCardButton(show);
 }
 
@@ -805,6 +809,7 @@ bool GameManager::CheckGameOver(bool forceWin) {
     if (!won && !lost) return false;
 
     SetState(GameState::GameOver);
+    ShowHideAllDrawCardButtons(false);
     PlaySound(won ? &SoundsManager::_levelComplete : &SoundsManager::_levelFail);
     Analytics::Instance().GameFinished(won, 0.0, levelIndex);
     if (gameOverView) {

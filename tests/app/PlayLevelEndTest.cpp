@@ -16,7 +16,10 @@
 #include "TileView3D.h"
 #include "UIManager.h"
 #include "platform/Button.h"
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
+#include "platform/RectTransformUtility.h"
+#include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -171,6 +174,77 @@ TEST_F(PlayLevelEndTest, KeyAOnAnEndedLevelAddsNoTrayAndTheEndStands) {
         std::vector<bool> buttonsAfter;
         for (const Ref<Dock3DView>& dock : Docks()) buttonsAfter.push_back(dock && dock->drawCardButton->activeSelf());
         EXPECT_EQ(buttonsAfter, buttons) << "the draw buttons";
+    }
+}
+
+// A tap where a dock's draw button stood, while the end screen shows (in its opening fade and once
+// its button works), on an upright window and on a phone on its side, whose deck and docks stand
+// in the left bar: the ended level draws nothing, and no draw button shows over its table.
+TEST_F(PlayLevelEndTest, ATapOnADrawButtonBehindTheEndScreenDrawsNothing) {
+    const struct {
+        const char* scenario;
+        bool forceWin;
+        int framesIntoEndScreen;
+        int width, height;
+        float pixelRatio;
+        bool buttonsShown;
+    } cases[] = {
+        {"one_set", true, 1, 540, 960, 1.f, true},
+        {"one_set", true, 90, 540, 960, 1.f, true},
+        {"one_set", true, 90, 2532, 1170, 3.f, true},
+        {"two_docks", true, 1, 2532, 1170, 3.f, true},
+        {"two_docks", true, 90, 1170, 2532, 3.f, true},
+        // The deck is empty at a loss: its buttons were hidden already.
+        {"loss", false, 90, 540, 960, 1.f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scenario) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     ", frame " + std::to_string(c.framesIntoEndScreen));
+        World::Reset();
+        HeadlessBackend::Install(c.width, c.height);
+        Screen::SetPixelRatio(c.pixelRatio);
+        ASSERT_NO_FATAL_FAILURE(StartScenario(c.scenario));
+        // Where each dock's draw button takes presses while the level is in play (an empty deck's
+        // are hidden, but stand in their places).
+        std::vector<Vec2> points;
+        for (int dock = 0; dock < static_cast<int>(Docks().size()); ++dock) {
+            EXPECT_EQ(ButtonShown(dock), c.buttonsShown) << "dock " << dock;
+            const RectTransform* rect = Dock(dock).drawCardButton->rectTransform();
+            ASSERT_NE(rect, nullptr);
+            points.push_back(RectTransformUtility::ScreenRect(*rect).center());
+        }
+        if (c.forceWin) {
+            PressKey(Key::G);
+        } else {
+            TapTray(1);
+            ASSERT_TRUE(RunUntil([&] { return Controller().currentState() == GameState::GameOver; }));
+            ASSERT_EQ(EndTitle(), "LEVEL 2 FAILED");
+        }
+        ASSERT_TRUE(EndScreenShown());
+        for (int i = 1; i < c.framesIntoEndScreen; ++i) Step();
+        const std::vector<int> pile = PileIds();
+        const std::size_t deckList = Controller().CurrLevelData().deckTiles.size();
+        std::vector<Ref<Tile3DView>> dockTrays;
+        for (int dock = 0; dock < static_cast<int>(Docks().size()); ++dock) dockTrays.push_back(Dock(dock).docksTileView);
+        const int flyUps = CountSounds("tileFlyUpShort");
+
+        for (int dock = 0; dock < static_cast<int>(Docks().size()); ++dock) {
+            EXPECT_FALSE(ButtonShown(dock)) << "dock " << dock << "'s draw button shows over the ended level";
+            // The end screen takes the press, whatever stands under it.
+            const GameObject* topmost = EventSystem::RaycastCanvas(points[static_cast<std::size_t>(dock)]);
+            EXPECT_TRUE(topmost && topmost->transform().IsChildOf(EndScreen().transform()))
+                << (topmost ? topmost->name : "nothing") << " takes the press";
+            Input::InjectTap(points[static_cast<std::size_t>(dock)]);
+            Step();
+        }
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Controller().currentState(), GameState::GameOver);
+        EXPECT_TRUE(EndScreenShown());
+        EXPECT_EQ(PileIds(), pile) << "the pile keeps its trays";
+        EXPECT_EQ(Controller().CurrLevelData().deckTiles.size(), deckList);
+        for (int dock = 0; dock < static_cast<int>(Docks().size()); ++dock)
+            EXPECT_TRUE(Dock(dock).docksTileView == dockTrays[static_cast<std::size_t>(dock)]) << "dock " << dock << " keeps its tray";
+        EXPECT_EQ(CountSounds("tileFlyUpShort"), flyUps) << "no draw started";
     }
 }
 
