@@ -14,7 +14,7 @@
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
 
-class AudioSource : public Behaviour {
+class AudioSource final : public Behaviour {
 public:
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;

@@ -9,7 +9,7 @@
 #include "platform/Math.h"
 #include "platform/Ray.h"
 
-class BoxCollider : public Behaviour {
+class BoxCollider final : public Behaviour {
 public:
     Vec3 center{0.f};
     Vec3 size{1.f};

@@ -10,7 +10,7 @@
 
 #include "platform/Component.h"
 
-class Button : public Behaviour {
+class Button final : public Behaviour {
 public:
     bool interactable = true;
 

@@ -14,7 +14,7 @@
 #include "platform/Math.h"
 #include "platform/Ray.h"
 
-class Camera : public Behaviour {
+class Camera final : public Behaviour {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 

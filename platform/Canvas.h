@@ -22,7 +22,7 @@
 class RectTransform;
 class Transform;
 
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     int sortingOrder = 0;
 

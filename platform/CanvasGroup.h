@@ -8,7 +8,7 @@
 
 class Transform;
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     float alpha = 1.f;
     bool interactable = true;

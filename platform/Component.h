@@ -10,6 +10,13 @@
 class GameObject;
 class Transform;
 
+// One address per component class, which names the class of a component made by AddComponent
+// without asking its type_info: GetComponent compares it first.
+template <class T>
+struct ComponentKind {
+    static constexpr char tag = 0;
+};
+
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -30,6 +37,9 @@ private:
     friend void DestroyImmediate(GameObject*);
     friend void DestroyTree(GameObject*, bool);
     GameObject* owner = nullptr;
+    // &ComponentKind<C>::tag for the component's very class C, where the one who made it knew C
+    // (AddComponent, the Transform of a new object); null otherwise.
+    const void* exactKind = nullptr;
     // Set by Behaviour's constructor: the scene graph's walks tell behaviours apart without a cast.
     bool isBehaviour = false;
     bool leavesAListOnDestroy = false;

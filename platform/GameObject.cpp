@@ -24,11 +24,15 @@ GameObject* GameObject::CreateWith(std::string objectName, Transform* parent, st
 }
 
 GameObject* GameObject::Create(std::string objectName, Transform* parent) {
-    return CreateWith(std::move(objectName), parent, std::make_unique<Transform>());
+    auto t = std::make_unique<Transform>();
+    static_cast<Component*>(t.get())->exactKind = &ComponentKind<Transform>::tag;
+    return CreateWith(std::move(objectName), parent, std::move(t));
 }
 
 GameObject* GameObject::CreateUI(std::string objectName, Transform* parent) {
-    return CreateWith(std::move(objectName), parent, std::make_unique<RectTransform>());
+    auto t = std::make_unique<RectTransform>();
+    static_cast<Component*>(t.get())->exactKind = &ComponentKind<RectTransform>::tag;
+    return CreateWith(std::move(objectName), parent, std::move(t));
 }
 
 GameObject::~GameObject() {

@@ -26,7 +26,13 @@ public:
 
     Transform& transform() const { return *transformComponent; }
     // The RectTransform of a canvas object; nullptr for a 3D object.
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transformComponent); }
+    RectTransform* rectTransform() const {
+        // Asked of every canvas object in every walk of the canvas: the kind answers without a cast.
+        const void* kind = static_cast<const Component*>(transformComponent)->exactKind;
+        if (kind == &ComponentKind<RectTransform>::tag) return static_cast<RectTransform*>(transformComponent);
+        if (kind == &ComponentKind<Transform>::tag) return nullptr;
+        return dynamic_cast<RectTransform*>(transformComponent);
+    }
 
     bool activeSelf() const { return active; }
     bool activeInHierarchy() const;
@@ -92,6 +98,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(!std::is_base_of_v<Transform, T>, "a GameObject has exactly one Transform; use CreateUI");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    static_cast<Component*>(raw)->exactKind = &ComponentKind<T>::tag;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         // Only a class that overrides a callback (or has a base that does) names a member of its own here.
         using BaseHook = void (Behaviour::*)();
@@ -113,7 +120,12 @@ T* GameObject::GetComponent() const {
     constexpr std::size_t first = (std::is_base_of_v<Transform, T> || std::is_base_of_v<T, Transform>) ? 0 : 1;
     for (std::size_t i = first; i < components.size(); ++i) {
         Component* c = components[i].get();
-        // The component of exactly this type is found without the cast's walk through the bases.
+        // The component of exactly this type is found by its kind, without its type_info.
+        if (c->exactKind == &ComponentKind<T>::tag) return static_cast<T*>(c);
+        // A final class has no subclass: a component of another known kind is not one.
+        if constexpr (std::is_final_v<T>) {
+            if (c->exactKind != nullptr) continue;
+        }
         if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
         if (auto* t = dynamic_cast<T*>(c)) return t;
     }

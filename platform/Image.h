@@ -12,7 +12,7 @@
 #include "platform/Rect.h"
 #include "platform/Sprite.h"
 
-class Image : public Behaviour {
+class Image final : public Behaviour {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };

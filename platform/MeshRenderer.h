@@ -9,7 +9,7 @@
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer final : public Behaviour {
 public:
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<Material> material;

@@ -59,7 +59,7 @@ struct ParticleSettings {
     int maxParticles = 1000;
 };
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem final : public Behaviour {
 public:
     ParticleSettings main;
 

@@ -10,7 +10,7 @@
 #include "platform/Math.h"
 #include "platform/Sprite.h"
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer final : public Behaviour {
 public:
     std::shared_ptr<const Sprite> sprite;
     Color color{1.f};

@@ -15,7 +15,7 @@
 
 enum class TextAlignment { Left, Center, Right };
 
-class Text : public Behaviour {
+class Text final : public Behaviour {
 public:
     // A label shrinks to this share of its size before it wraps, unless minFontSize says otherwise.
     static constexpr float kDefaultMinShare = 0.7f;

@@ -75,7 +75,7 @@ private:
 
 // RectTransform: a Transform on the canvas. Its anchored position is its local x and y (anchors and
 // pivot at the centre); sizeDelta is its width and height in canvas units.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
 public:
     Vec2 sizeDelta{100.f, 100.f};
 

@@ -63,41 +63,53 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
         if (auto* deck = deckHolder->gameObject().GetComponent<Deck3DView>()) deck->ClearAllDeckTiles();
     ClearDockCanvasObjects();
     OrderedMap<int, TileData*> modelDict;
-    OrderedMap<int, Ref<Tile3DView>> tileViewsDict;
     modelDict.Reserve(levelData->tiles.size());
-    tileViewsDict.Reserve(levelData->tiles.size());
+    buildingLevel = levelData;
+    buildingViews.Clear();
+    buildingViews.Reserve(levelData->tiles.size());
+    pendingTrays.clear();
+    nextPending = 0;
+    madeInFileOrder.assign(levelData->tiles.size(), 0);
 
-    // 2. One tray object per table tray, by column, flipped row and layer.
-    for (TileData& tile : levelData->tiles) {
-        GameObject* tray = Instantiate(tileTemplate, levelRoot.Get());
-        tray->name = "Tile_" + std::to_string(tile.id);
-        tray->transform().SetPosition(TrayPosition(tile, levelData->gridHeight));
-        if (auto* view = tray->GetComponent<Tile3DView>()) {
-            const bool blocked = ComputeBlockState(tile, levelData->tiles);
-            // Every table tray starts with its lid on; the open ones lift it once they have landed.
-            view->InitTile(tile.id, tile.level, tile.unitColors, blocked, true);
-            tileViewsDict.Set(tile.id, Ref<Tile3DView>(view));
-        }
+    // 2. One tray per table tray, by column, flipped row and layer; the dictionaries keep the file's
+    //    order, each tray filling its place when it is made.
+    const float rootX = levelRoot ? levelRoot->position().x : 0.f;
+    for (std::size_t i = 0; i < levelData->tiles.size(); ++i) {
+        TileData& tile = levelData->tiles[i];
         modelDict.Set(tile.id, &tile);
+        buildingViews.Set(tile.id, Ref<Tile3DView>());
+        PendingTray pending;
+        pending.tile = &tile;
+        pending.fileIndex = static_cast<int>(i);
+        pending.finalPosition = TrayPosition(tile, levelData->gridHeight);
+        pendingTrays.push_back(pending);
     }
 
-    // 3-4. All fly-ins start now; the delays stagger them, closer together on a level of many trays.
-    const auto instructions = MatchingHelper::TileAnimationHelper::ComputeFlyInstructions(modelDict, tileViewsDict, 5.f);
-    const std::size_t count = instructions.size();
+    // 3-4. The fly-ins, by layer and then from left to right (the table stands at the origin,
+    //    unturned and unscaled, so a tray's place under it is its place in the world); the delays
+    //    stagger them, closer together on a level of many trays.
+    std::stable_sort(pendingTrays.begin(), pendingTrays.end(), [](const PendingTray& a, const PendingTray& b) {
+        if (a.tile->level != b.tile->level) return a.tile->level < b.tile->level;
+        return a.finalPosition.x < b.finalPosition.x;
+    });
+    const std::size_t count = pendingTrays.size();
     const float increment =
         count > 1 ? std::min(animDelayIncrement, kMaxFlyInStagger / static_cast<float>(count - 1)) : 0.f;
     float delay = 0.f;
+    for (PendingTray& pending : pendingTrays) {
+        const MatchingHelper::TileFlyInstruction instruction =
+            MatchingHelper::TileAnimationHelper::FlyInstructionFor(pending.tile->id, pending.finalPosition, rootX, 5.f);
+        pending.startPosition = instruction.startPosition;
+        pending.startRotation = instruction.startRotation;
+        pending.delay = delay;
+        delay += increment;
+    }
     flying.clear();
     skipRequested = false;
     flyingIn = true;
-    for (const auto& instruction : instructions) {
-        if (const Ref<Tile3DView>* view = tileViewsDict.Find(instruction.tileID); view && *view) {
-            (*view)->DoInAnimation(instruction.startPosition, instruction.startRotation, instruction.finalPosition,
-                                   animTime, delay);
-            flying.push_back(*view);
-        }
-        delay += increment;
-    }
+    // Tweens made in this frame are stepped from this frame on.
+    buildClockStart = Time::time() - static_cast<double>(Time::deltaTime());
+    MakeDueTrays(kMakeAhead);
 
     // 5-6. Halfway through, the deck and the docks; by the end of the second wait every tray has
     // landed. A tap ends both waits (SkipFlyIn).
@@ -106,12 +118,22 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
     std::vector<Ref<Dock3DView>> docks;
     for (int half = 0; half < 2; ++half) {
         const double until = Time::time() + static_cast<double>(totalDelay * 0.5f);
-        while (!skipRequested && Time::time() < until - kTimeEpsilon) co_await NextFrame();
+        while (!skipRequested && Time::time() < until - kTimeEpsilon) {
+            co_await NextFrame();
+            MakeDueTrays(kMakeAhead);
+        }
         if (half == 0) {
             deck = BuildDeckUI(levelData->deckTiles);
             docks = BuildDocksArea(*levelData);
         }
     }
+    // Every tray has been made by now (a skip makes the rest at once); this only covers a fly-in
+    // shorter than its stagger.
+    MakeDueTrays(-1.f);
+    OrderedMap<int, Ref<Tile3DView>> tileViewsDict = std::move(buildingViews);
+    buildingViews.Clear();
+    pendingTrays.clear();
+    buildingLevel.reset();
     flyingIn = false;
     flying.clear();
     // A skipped fly-in skips the pile's own build too: the level is ready at once.
@@ -144,9 +166,48 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
     if (returnedData) returnedData(std::move(modelDict), std::move(tileViewsDict), std::move(docks), deck);
 }
 
+void LevelVisualizer::MakeDueTrays(float ahead) {
+    // Seconds the build's tweens have been stepped by, before this frame's step.
+    const double stepped = Time::time() - static_cast<double>(Time::deltaTime()) - buildClockStart;
+    while (nextPending < pendingTrays.size()) {
+        const PendingTray& pending = pendingTrays[nextPending];
+        if (ahead >= 0.f && static_cast<double>(pending.delay) - stepped > static_cast<double>(ahead)) break;
+        ++nextPending;
+        MakeTray(pending);
+    }
+}
+
+void LevelVisualizer::MakeTray(const PendingTray& pending) {
+    if (!buildingLevel || !levelRoot) return;
+    TileData& tile = *pending.tile;
+    GameObject* tray = Instantiate(tileTemplate, levelRoot.Get());
+    tray->name = "Tile_" + std::to_string(tile.id);
+    // Under the level root in file order, after whatever of the last level is still there: the
+    // trays made so far are its last children.
+    const auto index = static_cast<std::size_t>(pending.fileIndex);
+    int madeAfter = 0;
+    for (std::size_t i = index + 1; i < madeInFileOrder.size(); ++i) madeAfter += madeInFileOrder[i];
+    madeInFileOrder[index] = 1;
+    if (madeAfter > 0) tray->transform().SetSiblingIndex(levelRoot->childCount() - 1 - madeAfter);
+    tray->transform().SetPosition(pending.finalPosition);
+    auto* view = tray->GetComponent<Tile3DView>();
+    if (!view) return;
+    const bool blocked = ComputeBlockState(tile, buildingLevel->tiles);
+    // Every table tray starts with its lid on; the open ones lift it once they have landed.
+    view->InitTile(tile.id, tile.level, tile.unitColors, blocked, true);
+    buildingViews.Set(tile.id, Ref<Tile3DView>(view));
+    // Its flight starts when it would have, had it been made in the build's first frame; a frame
+    // longer than kMakeAhead can only start it late.
+    const double stepped = Time::time() - static_cast<double>(Time::deltaTime()) - buildClockStart;
+    const float wait = static_cast<float>(std::max(0.0, static_cast<double>(pending.delay) - stepped));
+    view->DoInAnimation(pending.startPosition, pending.startRotation, pending.finalPosition, animTime, wait);
+    flying.push_back(Ref<Tile3DView>(view));
+}
+
 void LevelVisualizer::SkipFlyIn() {
     if (!flyingIn || skipRequested) return;
     skipRequested = true;
+    MakeDueTrays(-1.f);
     for (const Ref<Tile3DView>& view : flying)
         if (view) view->FinishInAnimation();
     // One landing for all of them.

@@ -95,7 +95,36 @@ public:
     // Whether the fly-in of the last build was skipped: its opening draw lands at once too.
     bool FlyInSkipped() const { return skipRequested; }
 
+    // Trays are made this long before their fly-in starts: a tray waiting for its turn is out of
+    // sight, so the build makes each tray a frame or two ahead of its flight rather than all of
+    // them in its first frame (which then cost the largest level's start a frame of 0.58 M
+    // instructions).
+    static constexpr float kMakeAhead = 2.f / 60.f;
+
 private:
+    // A table tray of the build in progress still to be made, in the order of the fly-in.
+    struct PendingTray {
+        TileData* tile = nullptr;
+        // Its place in the level file, which the trays keep under the level root.
+        int fileIndex = 0;
+        Vec3 startPosition{0.f};
+        Quat startRotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 finalPosition{0.f};
+        float delay = 0.f;
+    };
+    // Makes the pending trays whose flight starts within `ahead` seconds (all of them with a
+    // negative `ahead`), each starting where and when it would have from the build's first frame.
+    void MakeDueTrays(float ahead);
+    void MakeTray(const PendingTray& pending);
+    std::shared_ptr<LevelData> buildingLevel;
+    std::vector<PendingTray> pendingTrays;
+    std::size_t nextPending = 0;
+    // The trays of the build in progress, in file order (a slot stays empty until its tray is made).
+    OrderedMap<int, Ref<Tile3DView>> buildingViews;
+    std::vector<char> madeInFileOrder;
+    // When the build's tweens began to be stepped: the previous frame's time, as of its first frame.
+    double buildClockStart = 0.0;
+
     // The draw buttons and cleared indications live on the canvas, outside the docks' own objects;
     // they go with the level they were made for, so a rebuilt level never shows a stale button.
     void ClearDockCanvasObjects();

@@ -143,6 +143,8 @@ public:
         static std::vector<TileFlyInstruction> ComputeFlyInstructions(const OrderedMap<int, TileData*>& modelDict,
                                                                       const OrderedMap<int, Ref<Tile3DView>>& tileViewsDict,
                                                                       float offscreenOffset);
+        // One tray's: landing at `place` (world space), under a parent whose world x is `parentX`.
+        static TileFlyInstruction FlyInstructionFor(int tileID, glm::vec3 place, float parentX, float offscreenOffset);
     };
 
     // The stuck-game test on the controller's tray views, in dictionary order; views that have died

@@ -25,21 +25,26 @@ std::vector<MatchingHelper::TileFlyInstruction> MatchingHelper::TileAnimationHel
     instructions.reserve(views.size());
     for (Tile3DView* view : views) {
         const Transform& t = view->transform();
-        const Vec3 p = t.position();
-        const float parentX = t.parent() ? t.parent()->position().x : 0.f;
-        const bool fromLeft = p.x + parentX < 0.f;
-
-        TileFlyInstruction instruction;
-        instruction.tileID = view->tileID;
+        TileFlyInstruction instruction =
+            FlyInstructionFor(view->tileID, t.position(), t.parent() ? t.parent()->position().x : 0.f, offscreenOffset);
         instruction.tileView = view;
-        // 20 units towards the camera, so the tray swoops down onto the table as it slides in.
-        instruction.startPosition = {fromLeft ? p.x - offscreenOffset : p.x + offscreenOffset, p.y, p.z - 20.f};
-        instruction.startRotation = EulerToQuat({0.f, fromLeft ? 90.f : -90.f, 0.f});
-        instruction.finalPosition = p;
-        instruction.finalRotation = Quat{1.f, 0.f, 0.f, 0.f};
         instructions.push_back(instruction);
     }
     return instructions;
+}
+
+MatchingHelper::TileFlyInstruction MatchingHelper::TileAnimationHelper::FlyInstructionFor(int tileID, glm::vec3 place,
+                                                                                          float parentX,
+                                                                                          float offscreenOffset) {
+    const bool fromLeft = place.x + parentX < 0.f;
+    TileFlyInstruction instruction;
+    instruction.tileID = tileID;
+    // 20 units towards the camera, so the tray swoops down onto the table as it slides in.
+    instruction.startPosition = {fromLeft ? place.x - offscreenOffset : place.x + offscreenOffset, place.y, place.z - 20.f};
+    instruction.startRotation = EulerToQuat({0.f, fromLeft ? 90.f : -90.f, 0.f});
+    instruction.finalPosition = place;
+    instruction.finalRotation = Quat{1.f, 0.f, 0.f, 0.f};
+    return instruction;
 }
 
 bool MatchingHelper::CanAnyTileBePlayed(const std::vector<ColorList>* docksData,

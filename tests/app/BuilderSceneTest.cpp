@@ -41,10 +41,15 @@ protected:
         EXPECT_TRUE(RunUntil([this] { return Controller().currentState() == GameState::Building; }));
         return Time::time();
     }
-    Tile3DView& View(int id) {
+    // The tray object of table tray `id`, or null while it is not made yet.
+    Tile3DView* Find(int id) {
         Tile3DView* view = nullptr;
         for (const Transform* child : scene.levelRoot->Children())
             if (child->gameObject().name == "Tile_" + std::to_string(id)) view = child->gameObject().GetComponent<Tile3DView>();
+        return view;
+    }
+    Tile3DView& View(int id) {
+        Tile3DView* view = Find(id);
         EXPECT_NE(view, nullptr) << "no tray object Tile_" << id;
         return *view;
     }
@@ -89,19 +94,36 @@ TEST_F(BuilderSceneTest, TraysFlyInLowerLayersFirstLeftToRightFromTheirOwnSide) 
     const std::map<int, bool> fromLeft{{1, false}, {2, false}, {3, true}, {4, true},
                                        {5, false}, {6, false}, {7, true}, {8, false}};
     const double t0 = StartBuild();
+    // The build makes each tray shortly before its flight, where the flight starts: seen first
+    // at its start, turned to its side.
     std::map<int, Vec3> startPlace;
-    for (const int id : order) {
-        SCOPED_TRACE("tray " + std::to_string(id));
-        const Tile3DView& view = View(id);
-        const bool left = fromLeft.at(id);
-        EXPECT_TRUE(SameRotation(view.transform().localRotation, EulerToQuat({0.f, left ? 90.f : -90.f, 0.f})));
-        startPlace[id] = view.transform().localPosition;
-    }
-    std::map<int, double> started;
+    std::map<int, double> made, started;
+    const auto look = [&] {
+        for (const int id : order) {
+            const Tile3DView* view = Find(id);
+            if (view == nullptr) continue;
+            if (!made.count(id)) {
+                SCOPED_TRACE("tray " + std::to_string(id));
+                made[id] = Time::time() - t0;
+                const bool left = fromLeft.at(id);
+                EXPECT_TRUE(SameRotation(view->transform().localRotation, EulerToQuat({0.f, left ? 90.f : -90.f, 0.f})));
+                startPlace[id] = view->transform().localPosition;
+            } else if (!started.count(id) && view->transform().localPosition != startPlace[id]) {
+                started[id] = Time::time() - t0;
+            }
+        }
+    };
+    look();
+    ASSERT_TRUE(made.count(order.front())) << "the first tray to fly is made in the build's first frame";
     for (int frame = 0; frame < 120 && started.size() < order.size(); ++frame) {
         Step();
-        for (const int id : order)
-            if (!started.count(id) && View(id).transform().localPosition != startPlace[id]) started[id] = Time::time() - t0;
+        look();
+    }
+    ASSERT_EQ(made.size(), order.size());
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        SCOPED_TRACE("tray " + std::to_string(order[k]));
+        // Seen standing at its start for at least a frame before it moves.
+        EXPECT_LT(made[order[k]], started[order[k]]);
     }
     ASSERT_EQ(started.size(), order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -130,8 +152,8 @@ TEST_F(BuilderSceneTest, DeckAndDocksComeHalfwayAndLidsOpenByLayerAfterTheWholeD
     const double t0 = StartBuild();
     // Open trays by layer, ties in file order; tray 3 stays covered.
     const std::vector<int> lidOrder{2, 5, 7, 8, 4, 6, 1};
+    // Where each lid sits when its tray is made (the trays are made one by one as they fly in).
     std::map<int, float> lidZ;
-    for (const int id : {1, 2, 3, 4, 5, 6, 7, 8}) lidZ[id] = View(id).tileCover->transform().localPosition.z;
 
     double docksAt = -1, deckAt = -1, handedOver = -1;
     std::map<int, double> lidAt;
@@ -140,8 +162,13 @@ TEST_F(BuilderSceneTest, DeckAndDocksComeHalfwayAndLidsOpenByLayerAfterTheWholeD
         const double t = Time::time() - t0;
         if (docksAt < 0 && scene.docksHolder->childCount() > 0) docksAt = t;
         if (deckAt < 0 && Deck().transform().childCount() > 0) deckAt = t;
-        for (const int id : {1, 2, 3, 4, 5, 6, 7, 8})
-            if (!lidAt.count(id) && View(id).tileCover->transform().localPosition.z != lidZ[id]) lidAt[id] = t;
+        for (const int id : {1, 2, 3, 4, 5, 6, 7, 8}) {
+            const Tile3DView* view = Find(id);
+            if (view == nullptr) continue;
+            const float z = view->tileCover->transform().localPosition.z;
+            if (!lidZ.count(id)) lidZ[id] = z;
+            if (!lidAt.count(id) && z != lidZ[id]) lidAt[id] = t;
+        }
         if (Logs().Contains("Game is now in Playing state.")) handedOver = t;
     }
     const double half = 0.5 * static_cast<double>(kTotalDelay);

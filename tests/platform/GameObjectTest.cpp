@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Image.h"
+#include "platform/Text.h"
 #include "support/CallbackProbe.h"
 #include "support/WorldFixture.h"
 
@@ -151,6 +153,28 @@ TEST_F(GameObjectTest, GetComponentInChildrenSearchesSelfThenActiveDescendantsDe
     EXPECT_EQ(root->GetComponentInChildren<Marker>(true), deep);
     Marker* own = root->AddComponent<Marker>();
     EXPECT_EQ(root->GetComponentInChildren<Marker>(), own);
+}
+
+// GetComponent finds a component by its own class, by any of its bases, and a final class among
+// others of known kind; it finds nothing of a class the object does not hold.
+TEST_F(GameObjectTest, GetComponentFindsByOwnClassBaseClassAndFinalClass) {
+    struct Base : Behaviour {};
+    struct Derived : Base {};
+    GameObject* go = GameObject::CreateUI("a");
+    auto* marker = go->AddComponent<Marker>();
+    auto* derived = go->AddComponent<Derived>();
+    auto* image = go->AddComponent<Image>();
+    EXPECT_EQ(go->GetComponent<Marker>(), marker);
+    EXPECT_EQ(go->GetComponent<Derived>(), derived);
+    EXPECT_EQ(go->GetComponent<Base>(), derived);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), derived);
+    EXPECT_EQ(go->GetComponent<Component>(), go->GetComponent<Transform>());
+    EXPECT_EQ(go->GetComponent<Image>(), image);
+    EXPECT_EQ(go->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Transform>(), go->rectTransform());
+    EXPECT_EQ(go->GetComponent<RectTransform>(), go->rectTransform());
+    ASSERT_NE(go->rectTransform(), nullptr);
+    EXPECT_EQ(GameObject::Create("b")->rectTransform(), nullptr);
 }
 
 TEST_F(GameObjectTest, SiblingOrderAndReparenting) {
