@@ -17,7 +17,13 @@ BoxCollider::BoxCollider() {
     SetLeavesAListOnDestroy();
     Colliders().push_back(this);
 }
-BoxCollider::~BoxCollider() { std::erase(Colliders(), this); }
+BoxCollider::~BoxCollider() {
+    // A collider is listed once; a whole table dies together, newest first, so the search starts
+    // from the back.
+    std::vector<BoxCollider*>& all = Colliders();
+    const auto it = std::find(all.rbegin(), all.rend(), this);
+    if (it != all.rend()) all.erase(std::next(it).base());
+}
 
 const std::vector<BoxCollider*>& BoxCollider::All() { return Colliders(); }
 

@@ -91,6 +91,8 @@ private:
     bool hasStart = true;
     bool hasUpdate = true;
     bool hasEnableCallbacks = true;
+    // Whether its class overrides OnDestroy: a table's worth of renderers dies without the calls.
+    bool hasDestroyCallback = true;
     // Where the World lists this behaviour (only one with a Start or an Update is), for removal
     // without a search.
     std::size_t worldSlot = 0;

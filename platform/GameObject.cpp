@@ -139,10 +139,9 @@ void DestroyImmediate(GameObject* object) { DestroyTree(object, false); }
 void DestroyTree(GameObject* object, bool bury) {
     if (!object) return;
     Ref<GameObject> self(object);
-    // Children first, last to first.
-    while (object->transformComponent->childCount() > 0) {
-        DestroyTree(&object->transformComponent->GetChild(object->transformComponent->childCount() - 1)->gameObject(), bury);
-    }
+    // Children first, last to first (each leaves the list as it dies).
+    const TransformList& children = object->transformComponent->children;
+    while (!children.empty()) DestroyTree(&children.back()->gameObject(), bury);
     if (!self) return;  // a callback of a child destroyed this object already
     for (std::size_t i = 0; i < object->components.size(); ++i) {
         if (Component* c = object->components[i].get(); c->isBehaviour) {
@@ -154,7 +153,7 @@ void DestroyTree(GameObject* object, bool bury) {
                     b->OnDisable();
                 }
             }
-            b->OnDestroy();
+            if (b->hasDestroyCallback) b->OnDestroy();
             World::UnregisterBehaviour(b);
         }
     }

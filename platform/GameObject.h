@@ -108,6 +108,7 @@ T* GameObject::AddComponent(Args&&... args) {
         raw->started = !raw->hasStart && !raw->hasUpdate;
         raw->hasEnableCallbacks =
             !std::is_same_v<decltype(&T::OnEnable), BaseHook> || !std::is_same_v<decltype(&T::OnDisable), BaseHook>;
+        raw->hasDestroyCallback = !std::is_same_v<decltype(&T::OnDestroy), BaseHook>;
     }
     AttachComponent(std::move(component));
     return raw;

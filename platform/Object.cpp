@@ -11,9 +11,11 @@ struct Registry {
     std::size_t live = 0;
 };
 
-// Never destroyed: objects that outlive main() (the World's own statics) still find it.
+// Never destroyed: objects that outlive main() (the World's own statics) still find it. Made by
+// the first object, so that Retire, which only a made object calls, reads it without a guard.
+Registry* registry = nullptr;
 Registry& TheRegistry() {
-    static Registry* registry = new Registry();
+    if (registry == nullptr) registry = new Registry();
     return *registry;
 }
 }  // namespace
@@ -43,7 +45,7 @@ Object::~Object() {
 
 void Object::Retire() {
     if (IsRetired()) return;
-    Registry& r = TheRegistry();
+    Registry& r = *registry;
     ++r.generations[registrySlot];  // even: dead; every Ref to this generation now tests false
     r.freeSlots.push_back(registrySlot);
     --r.live;
