@@ -10,7 +10,9 @@
 // - WindowBare*: the bare window's frames (clear, present), the yardstick of the ratios.
 // - WindowFirstFrame*: the first drawn frames of the largest level, at start-up and after a win
 //   of the level before it (through the end screen's button): the frame that builds it, the worst
-//   frame of its fly-in, and its steady frame, the median frame in play as WindowPlay* plays.
+//   frame of its fly-in, the worst frames of the first two plays (the first tray of the window's
+//   life that flies into a dock, then the second), and its steady frame, the median frame in play
+//   as WindowPlay* plays.
 // The window keeps its last picture and draws again only what changed (see
 // platform/gl/FrameDamage.h); redrawn_share says how much of the 3D view a played frame drew again
 // on average, whole_frames how many frames drew all of it, and quiet_median_ms what a frame that
@@ -435,6 +437,19 @@ bool TimeBuild(const GameSession& session, int buildsBefore, BuildFrames& out, c
     return session.Playing();
 }
 
+// One play from the press until its tray has landed and the table is at rest: its worst frame.
+// The session's first play is the first time a table tray flies into a dock, and the first time
+// the window draws what that flight draws.
+double WorstPlayFrame(const GameSession& session) {
+    const int tray = session.PlayableTray();
+    if (tray < 0) return 0.0;
+    session.PressTray(tray);
+    double worst = TimeMs([&] { session.Step(); });
+    for (int i = 0; i < 600 && (!session.Playing() || World::HasPendingWork()); ++i)
+        worst = std::max(worst, TimeMs([&] { session.Step(); }));
+    return worst;
+}
+
 // The level's steady frame: the median frame in play, a tray played whenever the game takes one.
 double SteadyMedian(const GameSession& session) {
     std::vector<double> frames;
@@ -453,6 +468,7 @@ void WindowFirstFrame(benchmark::State& state, bool afterWin) {
     }
     BuildFrames build;
     double steady = 0.0;
+    double firstPlay = 0.0, secondPlay = 0.0;
     for (auto _ : state) {
         GameWindow window(540, 960);
         if (!window.error.empty()) {
@@ -492,10 +508,14 @@ void WindowFirstFrame(benchmark::State& state, bool afterWin) {
             state.SkipWithError("the largest level never came into play");
             return;
         }
+        firstPlay = WorstPlayFrame(session);
+        secondPlay = WorstPlayFrame(session);
         steady = SteadyMedian(session);
     }
     state.counters["first_ms"] = build.first;
     state.counters["worst_fly_in_ms"] = build.worstFlyIn;
+    state.counters["first_play_worst_ms"] = firstPlay;
+    state.counters["second_play_worst_ms"] = secondPlay;
     state.counters["steady_ms"] = steady;
 }
 

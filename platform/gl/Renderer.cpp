@@ -46,6 +46,18 @@ Camera* DrawingCamera() {
     return nullptr;
 }
 
+// The light's box reaches to whole steps of this many world units on every axis: what comes to
+// rest a little nearer the light than all before it (the cakes that show as the top layer's lids
+// open, the next layer of trays landing, and with them the depth of the view the box is cut to)
+// mostly stays inside the box the light was fitted to, so the kept picture is not drawn whole
+// again for it.
+constexpr float kLightBoxStep = 1.f;
+
+Bounds InWholeSteps(const Bounds& box) {
+    return Bounds::FromMinMax(glm::floor(box.min() / kLightBoxStep) * kLightBoxStep,
+                              glm::ceil(box.max() / kLightBoxStep) * kLightBoxStep);
+}
+
 // The intersection of two boxes; the first one when they do not meet.
 Bounds Intersect(const Bounds& a, const Bounds& b) {
     const Vec3 lo = glm::max(a.min(), b.min());
@@ -505,7 +517,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             const Bounds visibleView = Bounds::FromMinMax(Vec3(-halfExtents, casterView.min().z),
                                                           Vec3(halfExtents, casterView.max().z));
             const Bounds visibleWorld = visibleView.Transformed(glm::inverse(view));
-            const Bounds wanted = Intersect(around, visibleWorld);
+            const Bounds wanted = InWholeSteps(Intersect(around, visibleWorld));
             if (whole3d || !kept.haveFit || !Inside(wanted, kept.fit)) {
                 kept.fit = wanted;
                 kept.lightViewProjection = r.shadowMap.Fit(wanted, -lighting.toLight);

@@ -311,6 +311,38 @@ TEST_F(RendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
     }
 }
 
+// What comes to rest a little nearer the light than everything before it (a cake that shows as
+// its tray's lid opens) leaves the light's box as it was fitted: neither the frame it shows in nor
+// the next, when it rests, draws the whole view again, and the resting frame holds the pixels of a
+// whole frame.
+TEST_F(RendererTest, ACakeShowingNearerTheLightKeepsTheLightsBox) {
+    Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
+    camera->transform().localPosition = {0.f, 1.5f, -10.f};
+    camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
+    MeshRenderer* table = MakeBox({0.f, 0.f, 0.5f}, {60.f, 60.f, 0.4f}, {0.62f, 0.44f, 0.3f, 1.f});
+    table->castShadows = false;
+    MakeTray({-0.6f, 0.6f, 0.f}, {0.25f, 0.35f, 0.85f, 1.f});
+    // The upper tray reaches 1.13 units towards the light, the cake 1.5: within one whole step.
+    MakeTray({1.2f, -1.4f, -0.7f}, {0.85f, 0.15f, 0.2f, 1.f});
+    MeshRenderer* cake = MakeBox({1.2f, -1.4f, -1.35f}, {0.5f, 0.5f, 0.3f}, {0.95f, 0.8f, 0.3f, 1.f});
+    cake->SetEnabled(false);
+    Render();
+    Render();
+    ASSERT_EQ(backend->renderer()->LastStats().redrawnPixels, 0);
+
+    cake->SetEnabled(true);
+    Render();
+    EXPECT_FALSE(backend->renderer()->LastStats().wholeFrame) << "the frame the cake shows in";
+    const SdlPixels kept = Render();
+    EXPECT_FALSE(backend->renderer()->LastStats().wholeFrame) << "the frame the cake rests in";
+    backend->renderer()->ForgetFrame();
+    const SdlPixels whole = Render();
+    ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < kept.rgba.size(); ++i) if (kept.rgba[i] != whole.rgba[i]) ++differing;
+    EXPECT_EQ(differing, 0u);
+}
+
 // A frame in which nothing moved draws no pixel of the 3D view again; a small box moving in a
 // corner draws again only around itself and its shadow; a new view draws everything.
 TEST_F(RendererTest, OnlyWhatChangedIsDrawnAgain) {
