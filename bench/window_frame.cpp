@@ -10,9 +10,10 @@
 // - WindowBare*: the bare window's frames (clear, present), the yardstick of the ratios.
 // - WindowFirstFrame*: the first drawn frames of the largest level, at start-up and after a win
 //   of the level before it (through the end screen's button): the frame that builds it, the worst
-//   frame of its fly-in, the worst frames of the first two plays (the first tray of the window's
-//   life that flies into a dock, then the second), and its steady frame, the median frame in play
-//   as WindowPlay* plays.
+//   frame of its fly-in, the worst frame of its opening draw (the deck's first tray flying into
+//   dock 0, from the hand-over until play), how many frames of the fly-in drew the whole 3D view
+//   again, the worst frames of the first two plays, and its steady frame, the median frame in
+//   play as WindowPlay* plays.
 // The window keeps its last picture and draws again only what changed (see
 // platform/gl/FrameDamage.h); redrawn_share says how much of the 3D view a played frame drew again
 // on average, whole_frames how many frames drew all of it, and quiet_median_ms what a frame that
@@ -419,11 +420,16 @@ void WindowBare(benchmark::State& state, int width, int height, bool smoothEdges
 struct BuildFrames {
     double first = 0.0;
     double worstFlyIn = 0.0;
+    // From the hand-over until play: the opening draw, the deck's first tray flying into dock 0.
+    double worstOpeningDraw = 0.0;
+    // Frames of the fly-in that drew the whole 3D view again (a refitted light among them).
+    int wholeFrames = 0;
 };
 
 // `start`, when given, starts the build (a click) and is timed with the frame after it, as a click
 // that a frame's input phase takes is drawn in that frame.
-bool TimeBuild(const GameSession& session, int buildsBefore, BuildFrames& out, const std::function<void()>& start = {}) {
+bool TimeBuild(const GameSession& session, const Renderer& renderer, int buildsBefore, BuildFrames& out,
+               const std::function<void()>& start = {}) {
     if (start) out.first = TimeMs([&] {
         start();
         session.Step();
@@ -433,7 +439,13 @@ bool TimeBuild(const GameSession& session, int buildsBefore, BuildFrames& out, c
         if (session.Controller().BuildCount() != buildsBefore) out.first = ms;
     }
     if (session.Controller().BuildCount() == buildsBefore) return false;
-    for (int i = 0; i < 3600 && !session.Playing(); ++i) out.worstFlyIn = std::max(out.worstFlyIn, TimeMs([&] { session.Step(); }));
+    for (int i = 0; i < 3600 && !session.Playing(); ++i) {
+        const double ms = TimeMs([&] { session.Step(); });
+        const bool drawing = session.Controller().currentState() != GameState::Building;
+        out.worstFlyIn = std::max(out.worstFlyIn, ms);
+        if (drawing) out.worstOpeningDraw = std::max(out.worstOpeningDraw, ms);
+        out.wholeFrames += renderer.LastStats().wholeFrame ? 1 : 0;
+    }
     return session.Playing();
 }
 
@@ -500,11 +512,12 @@ void WindowFirstFrame(benchmark::State& state, bool afterWin) {
                 return;
             }
             const int builds = session.Controller().BuildCount();
-            if (!TimeBuild(session, builds, build, [&] { next->Click(); }) || session.Controller().levelIndex != level) {
+            if (!TimeBuild(session, *window.backend.renderer(), builds, build, [&] { next->Click(); }) ||
+                session.Controller().levelIndex != level) {
                 state.SkipWithError("the next level was not the largest one");
                 return;
             }
-        } else if (!TimeBuild(session, 0, build)) {
+        } else if (!TimeBuild(session, *window.backend.renderer(), 0, build)) {
             state.SkipWithError("the largest level never came into play");
             return;
         }
@@ -514,6 +527,8 @@ void WindowFirstFrame(benchmark::State& state, bool afterWin) {
     }
     state.counters["first_ms"] = build.first;
     state.counters["worst_fly_in_ms"] = build.worstFlyIn;
+    state.counters["worst_opening_draw_ms"] = build.worstOpeningDraw;
+    state.counters["fly_in_whole_frames"] = build.wholeFrames;
     state.counters["first_play_worst_ms"] = firstPlay;
     state.counters["second_play_worst_ms"] = secondPlay;
     state.counters["steady_ms"] = steady;
