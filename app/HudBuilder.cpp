@@ -11,7 +11,6 @@
 #include "Views/EndScreenUnlockView.h"
 #include "app/CanvasTemplates.h"
 #include "app/HintView.h"
-#include "app/NoticeView.h"
 #include "app/HudArranger.h"
 #include "app/PausePanel.h"
 #include "app/SettingsPanel.h"
@@ -311,9 +310,6 @@ Hud BuildHud(Transform& canvasRoot, bool showFps) {
     arranger->hintButton = hint->button->gameObject().rectTransform();
     // Under the floating texts, as the HUD's other buttons.
     if (hud.ui->dynamicHolder) hint->button->transform().SetSiblingIndex(hud.ui->dynamicHolder->GetSiblingIndex());
-    NoticeView* notice = BuildNoticeLayer(canvasRoot);
-    notice->givesWayTo = hint->note;
-    hud.notice = notice;
     BuildTutorialLayer(hud, canvasRoot, *arranger);
     BuildEndScreen(hud, canvasRoot);
     BuildHintPanel(*hint, canvasRoot);

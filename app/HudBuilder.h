@@ -19,7 +19,6 @@ class EndScreenUnlockView;
 class FPSCounter2;
 class GameOverView;
 class HintView;
-class NoticeView;
 class HudArranger;
 class Image;
 class PausePanel;
@@ -44,8 +43,6 @@ struct Hud {
     // Left of the pause button: the proven hint (HintView), its light, note and panel.
     Ref<Button> hintButton;
     Ref<HintView> hint;
-    // Under the top bar: what the game tells the player by the way (a level file it skipped).
-    Ref<NoticeView> notice;
     Ref<PausePanel> pausePanel;
     Ref<SettingsPanel> settingsPanel;
     Ref<TutorialView> tutorial;

@@ -14,7 +14,6 @@
 #include "app/DockTemplate.h"
 #include "app/GameSettings.h"
 #include "app/HintView.h"
-#include "app/NoticeView.h"
 #include "app/HudArranger.h"
 #include "app/MuteKey.h"
 #include "app/CanvasTemplates.h"
@@ -175,7 +174,6 @@ void BuildController(Scene& scene, const SceneOptions& options) {
     controller->levelIndex = options.levelIndex;
     scene.controller = controller;
     if (scene.hud.hint) scene.hud.hint->controller = controller;
-    if (scene.hud.notice) scene.hud.notice->controller = controller;
 }
 
 // After the controller, so that on a resize its fit by the screen's aspect comes first and the

@@ -18,7 +18,6 @@
 #include "TutorialView.h"
 #include "app/Autoplay.h"
 #include "app/Backend.h"
-#include "app/NoticeView.h"
 #include "app/Pictures.h"
 #include "app/SoundBank.h"
 #include "SoundsManager.h"
@@ -257,9 +256,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cakedock_probe() {
             if (dock) add("draw", dock->drawCardButton.Get());
         out["buttons"] = std::move(buttons);
     }
-    // The notice to the player now (a level file skipped), or "".
-    const NoticeView* notice = page.scene.hud.notice.Get();
-    out["notice"] = notice ? notice->Shown() : "";
     const GameOverView* end = page.scene.hud.gameOver.Get();
     const Button* endButton = end ? end->endGameButton.Get() : nullptr;
     out["endButton"] = nullptr;

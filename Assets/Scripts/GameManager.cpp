@@ -124,7 +124,7 @@ void GameManager::Start() {
     if (levelIndex == -1) ChooseStartLevel();
     // A catalogue read on demand reads the start level now. A file that cannot be played is passed
     // over (its message in the log) for the next that can; start-up stops only when none can.
-    const int playable = PassOverTo(levelIndex);
+    const int playable = PlayableLevelFrom(levelIndex);
     if (playable < 0) {
         startupErrors.push_back("No level can be played: " + modelManager->LevelError(levelIndex));
         Log::Warning(startupErrors.back());
@@ -185,16 +185,6 @@ int GameManager::PlayableLevelFrom(int from) const {
     return -1;
 }
 
-int GameManager::PassOverTo(int from) {
-    const int playable = PlayableLevelFrom(from);
-    if (playable < 0 || playable == from) return playable;
-    levelsPassedOver.clear();
-    const int levelCount = modelManager->LevelCount();
-    for (int index = from; index != playable; index = (index + 1) % levelCount) levelsPassedOver.push_back(index);
-    ++passOvers;
-    return playable;
-}
-
 void GameManager::SetState(GameState next) { state = next; }
 
 void GameManager::Update() {
@@ -253,7 +243,7 @@ void GameManager::BuildLevel() {
     }
     // A level whose file cannot be played (read when it is first built, where the catalogue reads
     // on demand) is passed over for the next one that can, its message in the log.
-    const int playable = PassOverTo(levelIndex);
+    const int playable = PlayableLevelFrom(levelIndex);
     if (playable < 0) {
         Log::Warning("GameManager: no level can be built, no level file can be played");
         return;

@@ -124,12 +124,6 @@ public:
     // Trays that cleared plates have earned and that are still on their way to the deck.
     int AwardsOnTheWay() const { return awardsOnTheWay; }
 
-    // The levels whose files could not be played, passed over the last time any were on the way to
-    // a level to build (at start-up or at a later build), in the order met; empty until then.
-    // PassOvers counts those times, so a view tells a new one from one it has shown.
-    const std::vector<int>& LevelsPassedOver() const { return levelsPassedOver; }
-    int PassOvers() const { return passOvers; }
-
     // Why start-up stopped (a level file that cannot be played, an empty catalogue, a start level
     // outside it); empty when the game started. The app exits with status 2 when it is not empty.
     const std::vector<std::string>& StartupErrors() const { return startupErrors; }
@@ -168,9 +162,6 @@ private:
     // The first level from `from` on (wrapping round the catalogue) whose file can be played; -1
     // when none can.
     int PlayableLevelFrom(int from) const;
-    // The same, and the levels passed over on the way noted (LevelsPassedOver, PassOvers) when
-    // `from` cannot be played but another level can.
-    int PassOverTo(int from);
     void SetState(GameState next);
     // The draw itself; DrawCardForDock starts it inside the level's task scope.
     // `atOnce`: the tray lands without its flight (the opening draw of a skipped fly-in).
@@ -195,8 +186,6 @@ private:
     int buildCount = 0;
     bool catalogueReady = false;
     std::vector<std::string> startupErrors;
-    std::vector<int> levelsPassedOver;
-    int passOvers = 0;
     // The canvas scaler's weight as the scene set it: a screen that is no longer wide goes back to it.
     float sceneCanvasWeight = 0.f;
     int resizeListener = -1;

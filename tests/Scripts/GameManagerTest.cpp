@@ -200,14 +200,10 @@ TEST_F(GameManagerTest, OnDemandALevelThatCannotBePlayedIsPassedOver) {
     StartGame();
     EXPECT_EQ(game->StartupErrors(), std::vector<std::string>{});
     EXPECT_EQ(game->levelIndex, 2) << "level 1, the one to resume at, cannot be played";
-    EXPECT_EQ(game->LevelsPassedOver(), std::vector<int>{1});
-    EXPECT_EQ(game->PassOvers(), 1);
     ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
     EXPECT_EQ(log.Texts(LogLevel::Warning)[0].rfind("cannot play level 1: level_1.json:1:", 0), 0u) << log.Texts(LogLevel::Warning)[0];
     KeyUp(Key::UpArrow);
     EXPECT_EQ(game->levelIndex, 0) << "past level 3, which cannot be played either";
-    EXPECT_EQ(game->LevelsPassedOver(), std::vector<int>{3});
-    EXPECT_EQ(game->PassOvers(), 2);
     EXPECT_EQ(game->BuildCount(), 1);
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
 

@@ -210,7 +210,7 @@ check("what start-up leaves for later is done in the quiet frames of play", asyn
                 (p) => p.picturesPainted && p.soundsMade && p.levelsRead, 30);
 });
 
-check("a level file that cannot be read is skipped, and the player is told", async () => {
+check("a level file that cannot be read is skipped for the next one", async () => {
   // The page's data with level 2's file broken (its first byte no longer opens a JSON object), in
   // a fresh context: no service worker keeps the good copy there.
   const script = readFileSync(join(site, "cakedock.js"), "utf8");
@@ -227,10 +227,9 @@ check("a level file that cannot be read is skipped, and the player is told", asy
     else r.continue();
   });
   await broken.goto(url + PAGE_OPTIONS + "&level=2", { waitUntil: "load" });
-  const p = await waitFor(broken, "the notice of the skipped level", (q) => q.notice, 60);
+  const p = await waitFor(broken, "a level in play", (q) => q.state === "Playing", 60);
   await context.close();
   if (p.level !== 3) throw new Error(`the game went on at level ${p.level}, not 3, the next after the broken one`);
-  if (p.notice !== "Level 3 could not be loaded\nand was skipped") throw new Error("the notice says " + JSON.stringify(p.notice));
 });
 
 let passed = 0;
