@@ -120,7 +120,7 @@ Task<> Dock3DView::SetTileToDock(Ref<Transform> tileView, bool atOnce) {
     if (!atOnce) co_await DelayMs(500);
 }
 
-float Dock3DView::TileFlyingToDock(Tile3DView& tileView, Callback done) {
+float Dock3DView::TileFlyingToDock(Tile3DView& tileView, TweenCallback done) {
     if (dockClearedIndication) dockClearedIndication->SetActive(false);
     assert(stackedTileTargetArea && "Dock3DView::TileFlyingToDock: set stackedTileTargetArea with the dock template");
     Transform& t = tileView.transform();
@@ -133,10 +133,10 @@ float Dock3DView::TileFlyingToDock(Tile3DView& tileView, Callback done) {
     Tweens::LocalMove(t, {0.f, 1.5f, -5.f}, 0.25f).SetEase(Ease::OutExpo);
     Tweens::LocalMove(t, {0.f, 0.f, 0.f}, 0.25f).SetDelay(0.25f).SetEase(Ease::InExpo);
     Tweens::LocalScale(t, 2.25f, 0.25f).SetEase(Ease::OutExpo);
-    Tweens::LocalScale(t, 1.f, 0.25f).SetDelay(0.25f).SetEase(Ease::InExpo).OnComplete([done = std::move(done)] {
+    Tweens::LocalScale(t, 1.f, 0.25f).SetDelay(0.25f).SetEase(Ease::InExpo).OnComplete([done = std::move(done)]() mutable {
         if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayTileHitCounter();
         Haptics::LightTap();
-        RunIfPresent(done);
+        if (done) done();
     });
     return 0.5f;
 }

@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Sequence.h"
 #include "platform/Task.h"
+#include "platform/TweenCallback.h"
 
 class Tile3DView;
 class TileItem3DView;
@@ -45,12 +46,12 @@ public:
     void OnDrawCardButtonClicked();
     // `atOnce`: the tray stands in the dock now, without its arc, and the task is already done.
     Task<> SetTileToDock(Ref<Transform> tileView, bool atOnce = false);
-    float TileFlyingToDock(Tile3DView& tileView, Callback done);
+    float TileFlyingToDock(Tile3DView& tileView, TweenCallback done);
     // For a dock that holds no tray yet: the played tray becomes the dock tray at once (its colour
     // list is the dock's from now on), flies in as TileFlyingToDock flies it and, on landing, rests
     // under tileHolder at the origin, where the next deck draw replaces it like any dock tray; then
     // `done` runs. A deck draw that replaced it meanwhile keeps the drawn tray. Returns the flight time.
-    float AdoptTile(Tile3DView& tileView, Callback done);
+    float AdoptTile(Tile3DView& tileView, TweenCallback done);
     Tile3DView* GetDockTile() const { return docksTileView.Get(); }
     Vec3 GetDockResolveAreaCompoundLocalPosition() const { return compoundPosition; }
     void UpdateDockTileModelOnly(SharedColorList dockEndData);

@@ -3,11 +3,11 @@
 #include "TileView3D.h"
 #include "platform/Transform.h"
 
-float Dock3DView::AdoptTile(Tile3DView& tileView, Callback done) {
+float Dock3DView::AdoptTile(Tile3DView& tileView, TweenCallback done) {
     docksTileView = &tileView;
     Ref<Dock3DView> dock(this);
     Ref<Tile3DView> tray(tileView);
-    return TileFlyingToDock(tileView, [dock, tray, done] {
+    return TileFlyingToDock(tileView, [dock, tray, done = std::move(done)]() mutable {
         // A deck draw during the flight has given the dock another tray: that one stays.
         if (dock && tray && dock->docksTileView == tray && dock->tileHolder) {
             Transform& t = tray->transform();
@@ -16,6 +16,6 @@ float Dock3DView::AdoptTile(Tile3DView& tileView, Callback done) {
             t.localRotation = Quat{1.f, 0.f, 0.f, 0.f};
             t.localScale = Vec3{1.f};
         }
-        RunIfPresent(done);
+        if (done) done();
     });
 }

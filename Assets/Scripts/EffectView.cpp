@@ -26,7 +26,11 @@ void EffectView::InitEffect(int currentComboMulti, Vec3 position, Color color, c
     if (canvasGroup) canvasGroup->alpha = 0.f;
     if (comboText) {
         comboText->fontSize = FONT_SIZE;
-        comboText->text = text ? *text : ComboText(currentComboMulti);
+        // Assigned, not built anew: a text the label holds already costs nothing.
+        if (text)
+            comboText->text = *text;
+        else
+            comboText->text = ComboText(currentComboMulti);
         comboText->color = color;
     }
     if (!rect) {

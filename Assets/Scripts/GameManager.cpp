@@ -29,6 +29,7 @@
 #include "platform/CanvasScaler.h"
 #include "platform/EventSystem.h"
 #include "platform/Input.h"
+#include "platform/BlockPool.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/RectTransformUtility.h"
@@ -570,7 +571,8 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
             // Nothing matched, so the dock was empty: the tray flies in whole.
             Ref<GameManager> self(this);
             const Ref<Tile3DView> dockTrayBefore = dock->docksTileView;
-            Callback onLanding = [self, build, dock, played, dockTrayBefore] {
+            // A tween's callback: the flight with its landing asks no heap.
+            TweenCallback onLanding = [self, build, dock, played, dockTrayBefore] {
                 if (!self || !self->IsCurrentBuild(build)) return;
                 if (self->trayFlyingToDock == played) self->trayFlyingToDock = nullptr;
                 if (!dock || !played) return;
@@ -599,7 +601,8 @@ Routine GameManager::ResolveDockForTile(int tileID, ColorList /*dockEndData*/, i
         dock->ShowClearDockIndication();
         if (uiManager) {
             Ref<GameManager> self(this);
-            auto earnsAward = std::make_shared<bool>(false);
+            // On the block pool: a cleared dock's play asks no heap.
+            auto earnsAward = std::allocate_shared<bool>(PoolAllocator<bool>{}, false);
             // The plate leaves from the dock's tray, and its award is said over the dock.
             const Vec3 plateAt = dock->tileHolder ? dock->tileHolder->position() : dock->transform().position();
             const Vec3 awardAt = dock->compoundPosition;

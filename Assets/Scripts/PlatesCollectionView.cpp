@@ -28,10 +28,10 @@ void PlatesCollectionView::InitFlyingPlate(Vec2 _startPosition) {
     endPosition = flyingPlate->localPosition;
 }
 
-void PlatesCollectionView::FlyPlateToCollection(float animTime, Callback animDone) {
+void PlatesCollectionView::FlyPlateToCollection(float animTime, TweenCallback animDone) {
     if (!flyingPlate) {
         // Without the icon the plate still "lands" on time, so the plates award is not lost.
-        Invoke(*this, animTime, [done = std::move(animDone)] { RunIfPresent(done); });
+        Invoke(*this, animTime, std::move(animDone));
         return;
     }
     RectTransform& plate = *flyingPlate;
@@ -43,7 +43,5 @@ void PlatesCollectionView::FlyPlateToCollection(float animTime, Callback animDon
         Tweens::FloatOf(fade, &fade.alpha, 0.f, animTime / 2.f).SetDelay(animTime / 2.f);
     }
     Tweens::LocalScale(plate, kLandedScale, animTime);
-    Tweens::LocalMove(plate, endPosition, animTime).SetEase(Ease::InOutSine).OnComplete([done = std::move(animDone)] {
-        RunIfPresent(done);
-    });
+    Tweens::LocalMove(plate, endPosition, animTime).SetEase(Ease::InOutSine).OnComplete(std::move(animDone));
 }

@@ -6,6 +6,7 @@
 #include "Callback.h"
 #include "CollectionView.h"
 #include "platform/Math.h"
+#include "platform/TweenCallback.h"
 
 class RectTransform;
 class CanvasGroup;
@@ -22,6 +23,7 @@ public:
     Vec3 endPosition{0.f};
 
     void InitFlyingPlate(Vec2 _startPosition);
-    // animDone runs when the plate arrives (after animTime), not when it has faded.
-    void FlyPlateToCollection(float animTime, Callback animDone);
+    // animDone runs when the plate arrives (after animTime), not when it has faded. A tween's
+    // callback, so that a plate's flight with its continuation asks no heap.
+    void FlyPlateToCollection(float animTime, TweenCallback animDone);
 };

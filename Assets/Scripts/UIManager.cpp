@@ -87,29 +87,30 @@ void UIManager::ResetComboCounter() {
     if (comboCollectionView) comboCollectionView->ClearAllIndications();
 }
 
-bool UIManager::FlyPlate(float animTime, Callback done, Vec3 from) {
+bool UIManager::FlyPlate(float animTime, TweenCallback done, Vec3 from) {
     Ref<UIManager> self(this);
     if (platesCollectedView) {
         if (GameManager* controller = GameManager::Instance())
             platesCollectedView->InitFlyingPlate(controller->WorldToRect(from));
-        platesCollectedView->FlyPlateToCollection(animTime, [self, done = std::move(done)] {
+        platesCollectedView->FlyPlateToCollection(animTime, [self, done = std::move(done)]() mutable {
             // The counter is read on arrival: after a rebuild it is 0 and the plate lights nothing.
             if (self && self->platesCollectedView) {
                 GameManager* controller = GameManager::Instance();
                 const int threshold = controller ? controller->CurrLevelData().numClearPlatesForDeckTile : 0;
                 self->platesCollectedView->MarkIndication(SlotOf(self->platesClearedCounter, threshold), false);
             }
-            RunIfPresent(done);
+            if (done) done();
         });
     } else {
-        Invoke(*this, animTime, [done = std::move(done)] { RunIfPresent(done); });
+        Invoke(*this, animTime, std::move(done));
     }
     return GeneratePlateCompleteEffect(kPlateTextPoint, 0);
 }
 
 bool UIManager::GeneratePlateCompleteEffect(Vec3 worldPosition, int colorIndex) {
     ++platesClearedCounter;
-    const std::string text = "GAME TRAY\nCLEARED";
+    // Made once: longer than a string keeps in place.
+    static const std::string text = "GAME TRAY\nCLEARED";
     CreateEffect(worldPosition, kPlateTextOffset, ComboColor(colorIndex), &text, [] {});
     GameManager* controller = GameManager::Instance();
     return controller && IsAwardDue(platesClearedCounter, controller->CurrLevelData().numClearPlatesForDeckTile);
@@ -140,29 +141,34 @@ void UIManager::CreateEffect(Vec3 Worldposition, Vec2 rectOffset, Color color, c
     // The effect is placed for the text it is about to show, clear of the others in flight.
     if (effect->comboText) {
         effect->comboText->fontSize = EffectView::FONT_SIZE;
-        effect->comboText->text = text ? *text : EffectView::ComboText(comboCounter);
+        if (text)
+            effect->comboText->text = *text;
+        else
+            effect->comboText->text = EffectView::ComboText(comboCounter);
     }
     if (effect->canvasGroup) effect->canvasGroup->alpha = 0.f;
-    std::optional<std::string> given;
-    if (text) given = *text;
-    FloatWhenClear(effect, point, comboCounter, color, std::move(given), std::move(done), 0.f);
+    FloatWhenClear(effect, point, comboCounter, color, text, std::move(done), 0.f);
 }
 
-void UIManager::FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, Color color, std::optional<std::string> text,
+void UIManager::FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, Color color, const std::string* text,
                                Callback done, float waited) {
     if (!effect) return;
     const std::optional<Vec2> place = PlaceClearOfOthers(*effect, wanted);
     if (!place && waited < MAX_FLOATING_WAIT) {
         // No room while the others rise: it waits, unseen, until one of them has gone.
+        // The label holds its text meanwhile (CreateEffect set it): the wait keeps no copy.
         Ref<UIManager> self(this);
-        Invoke(*this, FLOATING_RETRY, [self, effect, wanted, combo, color, text = std::move(text), done = std::move(done), waited]() mutable {
-            if (self) self->FloatWhenClear(effect, wanted, combo, color, std::move(text), std::move(done), waited + FLOATING_RETRY);
+        const bool ownText = text != nullptr;
+        Invoke(*this, FLOATING_RETRY, [self, effect, wanted, combo, color, ownText, done = std::move(done), waited]() mutable {
+            if (!self || !effect) return;
+            const std::string* held = ownText && effect->comboText ? &effect->comboText->text : nullptr;
+            self->FloatWhenClear(effect, wanted, combo, color, held, std::move(done), waited + FLOATING_RETRY);
         });
         return;
     }
     const Vec2 at = place ? *place : wanted;
     effect->envelope = effect->EnvelopeFrom(at);
-    effect->InitEffect(combo, {at.x, at.y, 0.f}, color, text ? &*text : nullptr, std::move(done));
+    effect->InitEffect(combo, {at.x, at.y, 0.f}, color, text, std::move(done));
 }
 
 std::optional<Vec2> UIManager::PlaceClearOfOthers(const EffectView& effect, Vec2 wanted) const {

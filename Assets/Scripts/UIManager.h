@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Rect.h"
+#include "platform/TweenCallback.h"
 
 class Text;
 class ComboCollectionView;
@@ -48,7 +49,8 @@ public:
     void ResetComboCounter();
     // `from`: the world point of the dock tray that was emptied, taken as the camera shows it now
     // (the framing follows the level and the screen): the plate flies from there.
-    bool FlyPlate(float animTime, Callback done, Vec3 from = kOneDockPoint);
+    // `done` is a tween's callback, so that the flight and its continuation ask no heap.
+    bool FlyPlate(float animTime, TweenCallback done, Vec3 from = kOneDockPoint);
     bool GeneratePlateCompleteEffect(Vec3 worldPosition, int colorIndex);
     void ClearPlateCollection();
     // "CAKE AWARDED", floating over `at`: the dock that earned the tray, or the deck.
@@ -64,7 +66,9 @@ public:
     static constexpr float MAX_FLOATING_WAIT = 4.f;
 
 private:
-    void FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, Color color, std::optional<std::string> text,
+    // `text`: the effect's own text, or null for the combo's; while it waits for room, the effect's
+    // label holds it.
+    void FloatWhenClear(Ref<EffectView> effect, Vec2 wanted, int combo, Color color, const std::string* text,
                         Callback done, float waited);
     // The start point nearest `wanted` from which the effect passes clear of the texts still in
     // flight and of floatingKeepClearOf, inside floatingArea; none when there is no such place.
