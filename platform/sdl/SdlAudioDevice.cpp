@@ -17,6 +17,10 @@ void Limit(void* limiter, Uint8* stream, int bytes) {
 
 // Enough for every clip at a few pitches; beyond it the least recently used idle one goes.
 constexpr std::size_t kMaxConverted = 48;
+// Samples per channel the mixer hands the device at a time: 11.6 ms at 44.1 kHz. A tap's sound
+// starts within one buffer, and SDL's audio thread waits two buffers for the sound to drain
+// before the device closes (46 ms of every quit with 1024).
+constexpr int kBufferSamples = 512;
 
 }  // namespace
 
@@ -28,7 +32,7 @@ bool SdlAudioDevice::Open(std::string& error) {
     // converted once, here, to a format known in advance.
     mix = LoadMixer(error);
     if (mix == nullptr) return false;
-    if (mix->OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (mix->OpenAudioDevice(44100, AUDIO_S16SYS, 2, kBufferSamples, nullptr, 0) != 0) {
         error = SDL_GetError();
         return false;
     }
