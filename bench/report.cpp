@@ -185,10 +185,16 @@ int main(int argc, char** argv) {
         return Ratio(r.Get(win, "WindowPlayLargest/" + size, field), r.Get(win, "WindowBare/" + size, field));
     };
     const Figure bare540 = r.Get(win, "WindowBare/540x960", "median_ms");
-    const Figure growth =
-        Ratio(Ratio(Difference(r.Get(win, "WindowPlayLargest/540x960", "median_ms"), r.Get(win, "WindowPlaySmallest/540x960", "median_ms")),
-                    Difference(r.Get(win, "WindowPlayLargest/540x960", "trays"), r.Get(win, "WindowPlaySmallest/540x960", "trays"))),
-              bare540);
+    // Both levels played alike (one play after each restart, WindowRounds*): what a played frame
+    // grows by with the trays. Played each its own way (WindowPlay*), the smallest level is stuck
+    // after a play or two and its frames are mostly quiet: that figure is kept beside it.
+    const auto growthOf = [&](const std::string& largest, const std::string& smallest) {
+        return Ratio(Ratio(Difference(r.Get(win, largest + "/540x960", "median_ms"), r.Get(win, smallest + "/540x960", "median_ms")),
+                           Difference(r.Get(win, largest + "/540x960", "trays"), r.Get(win, smallest + "/540x960", "trays"))),
+                     bare540);
+    };
+    const Figure growth = growthOf("WindowRoundsLargest", "WindowRoundsSmallest");
+    const Figure growthUnlike = growthOf("WindowPlayLargest", "WindowPlaySmallest");
     // Each case over its own steady frame (the level's median frame in play), the larger of the two.
     const auto overSteady = [&](const std::string& field) {
         return Max(Ratio(r.Get(win, "WindowFirstFrame/startup", field), r.Get(win, "WindowFirstFrame/startup", "steady_ms")),
@@ -237,8 +243,10 @@ int main(int argc, char** argv) {
          Ratio(r.Get(win, "WindowRestLargest/540x960", "p99_ms"), r.Get(win, "WindowBare/540x960", "p99_ms")), "", {}, 2},
         {"window_frame_at_rest_ms_540x960", "that median frame at rest (ms)", r.Get(win, "WindowRestLargest/540x960", "median_ms"),
          "", {}, 2},
-        {"frame_growth_per_tray", "extra median frame per tray, smallest to largest level, / bare frame", growth, "<= 0.01",
-         [](double v) { return v <= 0.01; }, 3},
+        {"frame_growth_per_tray", "extra median frame per tray, smallest to largest level, both played alike (one play after each restart), / bare frame",
+         growth, "<= 0.01", [](double v) { return v <= 0.01; }, 3},
+        {"frame_growth_per_tray_unlike_play", "the same with each level played whenever the game takes a tray (the smallest level then mostly idle)",
+         growthUnlike, "", {}, 3},
         {"first_frame_vs_steady", "first drawn frame of the largest level (start-up, after a win) / steady frame",
          overSteady("first_ms"), "<= 2", [](double v) { return v <= 2.0; }, 2},
         {"worst_fly_in_frame_vs_steady", "worst frame of its fly-in / steady frame", overSteady("worst_fly_in_ms"), "", {}, 2},

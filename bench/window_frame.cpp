@@ -3,8 +3,12 @@
 // window of the same size and the same samples per pixel that only clears and presents. Every
 // frame is one World::Step of 1/60 s (input, update, draw, present), timed on the wall clock.
 //
-// - WindowPlay*: the level in play, a tray played whenever the game takes one, for kPlayFrames
-//   frames: the median and the 99th-percentile frame, and the heap allocations per frame.
+// - WindowPlay*: the level in play, a tray played whenever the game takes one (Plays::Continuous),
+//   for kPlayFrames frames: the median and the 99th-percentile frame, and the heap allocations per
+//   frame.
+// - WindowRounds*: the same, but every level played alike (Plays::Rounds: one play after each of
+//   the game's restarts, whose build and fly-in are not measured): WindowRoundsSmallest against
+//   WindowRoundsLargest is what a played frame grows by with the trays.
 // - WindowRestLargest*: the same level at rest, waiting for a tap: what still moves by itself (the
 //   HUD's pulses, the dock's idle motion) is all a frame shows.
 // - WindowBare*: the bare window's frames (clear, present), the yardstick of the ratios.
@@ -24,9 +28,10 @@
 // last frame): changed_share is the share of the window drawn again on average, unchanged_frames
 // how many frames showed nothing new. Such a frame is still a whole frame of the game (input,
 // update, the scene and the HUD gathered and compared), timed as any other.
-// - WindowPhases/N: where the frame of level N in play goes (levels of growing size, for what grows
-//   with the trays): the mean frame, then, in a second session of the same plays with the renderer
-//   waiting for the GPU after each part (Renderer::timePhases), the mean of each part: the game's
+// - WindowPhases/N/R: where the frame of level N in play goes (levels of growing size, for what
+//   grows with the trays; R 0 played as WindowPlay*, 1 in rounds as WindowRounds*): the mean
+//   frame, then, in a second session of the same plays with the renderer waiting for the GPU
+//   after each part (Renderer::timePhases), the mean of each part: the game's
 //   update, gathering the scene, the shadow map, the 3D pass, the edge filter, the canvases, and
 //   showing the frame; cpu_ms is the processor time of all threads (the GL driver's) a frame of the
 //   first session took, the work whatever the machine's load. Not one of bench.sh's figures (run it with --benchmark_filter=WindowPhases).
@@ -148,22 +153,79 @@ struct GameWindow {
 
 void Light(GameWindow& window, GameSession& session) { UseSceneLight(window.backend, session.scene.light); }
 
-// Presses a tray whenever the game takes one, then steps one frame.
-void PlayFrame(const GameSession& session, int& plays) {
-    if (session.Playing()) {
-        const int tray = session.PlayableTray();
-        if (tray >= 0) {
-            session.PressTray(tray);
-            ++plays;
-        }
+// How a measured level is played.
+// - Continuous: a tray pressed whenever the game takes one (once the last play is resolved), as a
+//   player who never waits would; the level's own course, so the smallest level (the tutorial,
+//   one dock, 6 trays) is stuck after a few plays until a spare tray is drawn, and its frames are
+//   then mostly quiet.
+// - Rounds: every level alike, whatever its size, so that what two levels' frames differ by is
+//   what their trays cost: rounds of kRoundFrames frames, each begun by the game's own restart
+//   (the pause panel's button; the first round by the level's build) and measured from the first
+//   frame in play on, in which one tray is pressed. The build and the fly-in are not measured, on
+//   any level. One play a round, since later plays differ from level to level: the tutorial
+//   completes a set with its second play, whose burst the game resolves in 72 frames where a plain
+//   play takes 36, and is stuck after its third; the first play of a freshly built level is a
+//   plain one on every level.
+enum class Plays { Continuous, Rounds };
+
+constexpr int kRoundFrames = 40;
+// Rounds played before the measured ones, so that the caches (pictures, the driver's shaders for
+// each state) are filled, a restart's too.
+constexpr int kWarmUpRounds = 2;
+
+class Rhythm {
+public:
+    Rhythm(const GameSession& game, Plays mode) : session(game), how(mode) {}
+    // Gets the level ready for the next measured frame: in rounds, restarts it when a round is
+    // over. False when it never came back into play.
+    bool Ready() {
+        if (how == Plays::Continuous || frame < kRoundFrames) return true;
+        session.Controller().LevelUpDownRestart(false, true);
+        ++restarts;
+        frame = 0;
+        return session.RunUntilPlaying();
     }
-    session.Step();
-}
+    // One measured frame: the play when one is due, then the step.
+    void Frame() {
+        if (how == Plays::Continuous || frame == 0) {
+            const int tray = session.Playing() ? session.PlayableTray() : -1;
+            if (tray >= 0) {
+                session.PressTray(tray);
+                ++played;
+            } else if (how == Plays::Rounds) {
+                ++missedPlays;
+            }
+        }
+        session.Step();
+        ++frame;
+    }
+    // The frames before the measured ones, as Ready and Frame play them; false as Ready.
+    bool WarmUp() {
+        const int frames = how == Plays::Rounds ? kWarmUpRounds * kRoundFrames : kWarmUpFrames;
+        for (int i = 0; i < frames; ++i) {
+            if (!Ready()) return false;
+            Frame();
+        }
+        return true;
+    }
+
+    int played = 0;
+    int restarts = 0;
+    // Rounds whose level had no tray a dock takes (none should).
+    int missedPlays = 0;
+
+private:
+    const GameSession& session;
+    Plays how;
+    // Frames of the round so far.
+    int frame = 0;
+};
 
 // A key of SamplesBySize: the size and the way edges are smoothed.
 int SizeKey(int width, bool smoothEdges) { return width * 2 + (smoothEdges ? 1 : 0); }
 
-void PlayLevel(benchmark::State& state, int level, int width, int height, bool smoothEdges, bool play = true) {
+// `rest`: after the warm-up, the level is left waiting for a tap.
+void PlayLevel(benchmark::State& state, int level, int width, int height, bool smoothEdges, Plays how, bool rest = false) {
     if (!HaveDisplay(state)) return;
     if (level < 0) {
         state.SkipWithError("the shipped levels cannot be read");
@@ -173,6 +235,8 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
     std::uint64_t allocations = 0;
     std::uint64_t drawAllocations = 0;
     int plays = 0;
+    int restarts = 0;
+    int missedPlays = 0;
     int samples = 0;
     double redrawn = 0.0;
     double changed = 0.0;
@@ -195,13 +259,18 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
             state.SkipWithError("the level never came into play");
             return;
         }
-        // The opening's last moves, and a few plays, so the caches (pictures, the driver's
-        // shaders for each state) are filled.
-        int warmUpPlays = 0;
-        for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(session, warmUpPlays);
+        // The opening's last moves, and a few plays, so the caches are filled.
+        Rhythm rhythm(session, how);
+        if (!rhythm.WarmUp()) {
+            state.SkipWithError("the level never came back into play after a restart");
+            return;
+        }
+        const int warmUpPlays = rhythm.played;
+        const int warmUpRestarts = rhythm.restarts;
+        const int warmUpMissed = rhythm.missedPlays;
         // At rest: the level waits for a tap, and what still moves on its own (the HUD's pulses,
         // the dock's idle motion) is all there is to draw.
-        if (!play)
+        if (rest)
             for (int i = 0; i < kWarmUpFrames; ++i) session.Step();
         frames.clear();
         // The drawing's own allocations: counted inside the draw phase (the render, the present).
@@ -209,7 +278,12 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
         const std::function<void()> draw = World::DrawPhase();
         const char* trace = std::getenv("CAKEDOCK_BENCH_TRACE_ALLOCATIONS");
         int traceLeft = trace != nullptr ? std::atoi(trace) : 0;
+        bool measuring = false;
         World::SetDrawPhase([&] {
+            if (!measuring) {
+                draw();
+                return;
+            }
             AllocationCounter::TraceNext(traceLeft);
             const AllocationScope inDraw;
             draw();
@@ -218,14 +292,24 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
             traceLeft = std::max(0, traceLeft - n);
             AllocationCounter::TraceNext(0);
         });
-        const AllocationScope counted;
+        // Only the measured frames count: a restart's build and fly-in are left out.
+        allocations = 0;
         for (int i = 0; i < kPlayFrames; ++i) {
+            if (!rest && !rhythm.Ready()) {
+                state.SkipWithError("the level never came back into play after a restart");
+                World::SetDrawPhase(draw);
+                return;
+            }
+            measuring = true;
+            const AllocationScope counted;
             frames.push_back(TimeMs([&] {
-                if (play)
-                    PlayFrame(session, plays);
-                else
+                if (rest)
                     session.Step();
+                else
+                    rhythm.Frame();
             }));
+            allocations += counted.Count();
+            measuring = false;
             const RenderStats& stats = window.backend.renderer()->LastStats();
             redrawn += static_cast<double>(stats.redrawnPixels) / (static_cast<double>(width) * height);
             changed += static_cast<double>(stats.changedPixels) / (static_cast<double>(width) * height);
@@ -233,13 +317,17 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
             wholeFrames += stats.wholeFrame ? 1 : 0;
             if (stats.redrawnPixels == 0) quiet.push_back(frames.back());
         }
-        allocations = counted.Count();
         World::SetDrawPhase(draw);
+        plays = rhythm.played - warmUpPlays;
+        restarts = rhythm.restarts - warmUpRestarts;
+        missedPlays = rhythm.missedPlays - warmUpMissed;
     }
     const Percentiles p = Of(frames);
     state.counters["median_ms"] = p.median;
     state.counters["p99_ms"] = p.p99;
     state.counters["plays"] = plays;
+    state.counters["restarts"] = restarts;
+    state.counters["missed_plays"] = missedPlays;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kPlayFrames;
     state.counters["draw_allocations_per_frame"] = static_cast<double>(drawAllocations) / kPlayFrames;
     state.counters["samples"] = samples;
@@ -255,6 +343,7 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
 void WindowPhases(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     const int level = static_cast<int>(state.range(0));
+    const Plays how = state.range(1) != 0 ? Plays::Rounds : Plays::Continuous;
     if (level < 0 || level >= static_cast<int>(Catalogue::Files().size())) {
         state.SkipWithError("no such level");
         return;
@@ -285,18 +374,27 @@ void WindowPhases(benchmark::State& state) {
                 state.SkipWithError("the level never came into play");
                 return;
             }
-            int plays = 0;
-            for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(session, plays);
+            Rhythm rhythm(session, how);
+            if (!rhythm.WarmUp()) {
+                state.SkipWithError("the level never came back into play after a restart");
+                return;
+            }
             Renderer& renderer = *window.backend.renderer();
             renderer.timePhases = timed;
             const std::function<void()> draw = World::DrawPhase();
             double drawMs = 0.0;
             World::SetDrawPhase([&] { drawMs = TimeMs(draw); });
-            const double cpuBefore = ProcessCpuMs();
             for (int i = 0; i < kPlayFrames; ++i) {
-                const double ms = TimeMs([&] { PlayFrame(session, plays); });
+                if (!rhythm.Ready()) {
+                    state.SkipWithError("the level never came back into play after a restart");
+                    World::SetDrawPhase(draw);
+                    return;
+                }
+                const double cpuBefore = ProcessCpuMs();
+                const double ms = TimeMs([&] { rhythm.Frame(); });
                 if (!timed) {
                     frameMs += ms;
+                    cpuMs += ProcessCpuMs() - cpuBefore;
                     continue;
                 }
                 const RenderStats& stats = renderer.LastStats();
@@ -315,7 +413,6 @@ void WindowPhases(benchmark::State& state) {
                 shadowTexels += static_cast<double>(stats.shadowTexels);
                 shadowTriangles += stats.shadowTriangles;
             }
-            if (!timed) cpuMs += ProcessCpuMs() - cpuBefore;
             World::SetDrawPhase(draw);
             renderer.timePhases = false;
         }
@@ -342,13 +439,19 @@ void WindowPhases(benchmark::State& state) {
 }
 
 void WindowPlayLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
-    PlayLevel(state, Catalogue::LargestLevel(), width, height, smoothEdges);
+    PlayLevel(state, Catalogue::LargestLevel(), width, height, smoothEdges, Plays::Continuous);
 }
 void WindowRestLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
-    PlayLevel(state, Catalogue::LargestLevel(), width, height, smoothEdges, false);
+    PlayLevel(state, Catalogue::LargestLevel(), width, height, smoothEdges, Plays::Continuous, true);
 }
 void WindowPlaySmallest(benchmark::State& state, int width, int height, bool smoothEdges) {
-    PlayLevel(state, Catalogue::SmallestLevel(), width, height, smoothEdges);
+    PlayLevel(state, Catalogue::SmallestLevel(), width, height, smoothEdges, Plays::Continuous);
+}
+void WindowRoundsLargest(benchmark::State& state, int width, int height, bool smoothEdges) {
+    PlayLevel(state, Catalogue::LargestLevel(), width, height, smoothEdges, Plays::Rounds);
+}
+void WindowRoundsSmallest(benchmark::State& state, int width, int height, bool smoothEdges) {
+    PlayLevel(state, Catalogue::SmallestLevel(), width, height, smoothEdges, Plays::Rounds);
 }
 
 // A window with nothing in it but the clear colour, as large and as many samples per pixel as the
@@ -462,12 +565,15 @@ double WorstPlayFrame(const GameSession& session) {
     return worst;
 }
 
-// The level's steady frame: the median frame in play, a tray played whenever the game takes one.
+// The level's steady frame: the median frame in play, played as WindowPlayLargest plays.
 double SteadyMedian(const GameSession& session) {
     std::vector<double> frames;
-    int plays = 0;
-    for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(session, plays);
-    for (int i = 0; i < kPlayFrames; ++i) frames.push_back(TimeMs([&] { PlayFrame(session, plays); }));
+    Rhythm rhythm(session, Plays::Continuous);
+    if (!rhythm.WarmUp()) return 0.0;
+    for (int i = 0; i < kPlayFrames; ++i) {
+        if (!rhythm.Ready()) return 0.0;
+        frames.push_back(TimeMs([&] { rhythm.Frame(); }));
+    }
     return Of(frames).median;
 }
 
@@ -539,13 +645,19 @@ BENCHMARK_CAPTURE(WindowPlayLargest, 540x960, 540, 960, true)->Iterations(1)->Un
 BENCHMARK_CAPTURE(WindowBare, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowRestLargest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPlaySmallest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowRoundsSmallest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowRoundsLargest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPlayLargest, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowBare, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPlayLargest, 540x960_msaa4, 540, 960, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowBare, 540x960_msaa4, 540, 960, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFirstFrame, startup, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFirstFrame, after_win, true)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(WindowPhases)->Arg(1)->Arg(10)->Arg(22)->Arg(34)->Arg(44)->Iterations(1)->Unit(benchmark::kMillisecond);
+// WindowPhases/LEVEL/ROUNDS: ROUNDS 0 plays continuously (as WindowPlayLargest), 1 in rounds (as
+// WindowRounds*).
+BENCHMARK(WindowPhases)
+    ->Args({1, 0})->Args({10, 0})->Args({22, 0})->Args({34, 0})->Args({44, 0})->Args({0, 1})->Args({44, 1})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
