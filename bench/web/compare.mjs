@@ -8,6 +8,7 @@ import { dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startServer } from "../../web/tools/serve.mjs";
 import { PHONE, launch, serve, sleep, waitFor } from "../../web/tests/browser.mjs";
+import { logFrames } from "./frames.mjs";
 
 const args = process.argv.slice(2);
 const siteDirs = args.filter((a) => !/^\d+$/.test(a));
@@ -28,16 +29,7 @@ async function coldPage() {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-  // Every animation frame: when it started and how long the page's callbacks in it took.
-  await page.evaluateOnNewDocument(() => {
-    window.frameLog = [];
-    const raf = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => raf((t) => {
-      const start = performance.now();
-      callback(t);
-      window.frameLog.push({ t, ms: performance.now() - start });
-    });
-  });
+  await logFrames(page);
   return { context, page };
 }
 

@@ -6,6 +6,7 @@ import { dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startServer } from "../../web/tools/serve.mjs";
 import { PHONE, launch, serve, waitFor } from "../../web/tests/browser.mjs";
+import { logFrames } from "./frames.mjs";
 
 const [site, query = ""] = process.argv.slice(2);
 if (!site) {
@@ -30,16 +31,7 @@ const game = await serve(site);
 const context = await browser.createBrowserContext();
 const page = await context.newPage();
 await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-// Every animation frame: when it started and how long the page's callbacks in it took.
-await page.evaluateOnNewDocument(() => {
-  window.frameLog = [];
-  const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => raf((t) => {
-    const start = performance.now();
-    callback(t);
-    window.frameLog.push({ t, start, ms: performance.now() - start });
-  });
-});
+await logFrames(page);
 await page.goto(game.url + query, { waitUntil: "load" });
 // The probe is first asked once the level shows: its first calls would fall between the start-up's frames.
 await page.waitForFunction(() => window.cakedockLevelShownAt !== undefined, { timeout: 180000, polling: 50 });
