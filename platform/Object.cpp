@@ -7,7 +7,11 @@
 namespace {
 struct Registry {
     std::vector<std::uint32_t> generations;  // odd = alive
+    // The free slots are its first freeCount entries. It always has room for every slot to be free
+    // at once, so a death writes one entry and never grows it: a frame in which a whole table dies
+    // retires thousands of objects and components.
     std::vector<std::uint32_t> freeSlots;
+    std::size_t freeCount = 0;
     std::size_t live = 0;
 };
 
@@ -22,15 +26,12 @@ Registry& TheRegistry() {
 
 Object::Object() {
     Registry& r = TheRegistry();
-    if (!r.freeSlots.empty()) {
-        registrySlot = r.freeSlots.back();
-        r.freeSlots.pop_back();
+    if (r.freeCount > 0) {
+        registrySlot = r.freeSlots[--r.freeCount];
     } else {
         registrySlot = static_cast<std::uint32_t>(r.generations.size());
         r.generations.push_back(0);
-        // Room for every slot to be free at once, so that a frame in which a whole table dies
-        // does not grow the list slot by slot.
-        if (r.freeSlots.capacity() < r.generations.capacity()) r.freeSlots.reserve(r.generations.capacity());
+        if (r.freeSlots.size() < r.generations.size()) r.freeSlots.resize(r.generations.capacity());
         registryGenerations = r.generations.data();
         registrySlots = r.generations.size();
     }
@@ -47,7 +48,7 @@ void Object::Retire() {
     if (IsRetired()) return;
     Registry& r = *registry;
     ++r.generations[registrySlot];  // even: dead; every Ref to this generation now tests false
-    r.freeSlots.push_back(registrySlot);
+    r.freeSlots[r.freeCount++] = registrySlot;
     --r.live;
     registrySlot = kRetiredSlot;
 }

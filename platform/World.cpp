@@ -29,9 +29,12 @@ struct WorldState {
     std::vector<Ref<GameObject>> marked;
     // The marks being destroyed now: the two lists trade places, so both keep their room.
     std::vector<Ref<GameObject>> destroying;
-    // Objects destroyed at the end of a frame, to be deleted, oldest first, from `buriedFirst` on.
+    // Objects destroyed at the end of a frame, to be deleted, oldest first: entries `buriedFirst`
+    // to `buriedEnd`. Adopt gives the list room for every living object to be buried at once, so
+    // a burial writes one entry and grows nothing (but where burials outrun the deletions).
     std::vector<std::unique_ptr<GameObject>> buried;
     std::size_t buriedFirst = 0;
+    std::size_t buriedEnd = 0;
     std::function<void()> inputPhase;
     std::function<void()> drawPhase;
     int iterating = 0;
@@ -53,13 +56,15 @@ constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 // Deletes up to `count` of the objects buried in earlier frames, oldest first.
 void DeleteBuried(std::size_t count) {
     WorldState& w = W();
-    const std::size_t end = std::min(w.buried.size(), w.buriedFirst + count);
+    const std::size_t end = std::min(w.buriedEnd, w.buriedFirst + count);
     for (; w.buriedFirst < end; ++w.buriedFirst) w.buried[w.buriedFirst].reset();
-    if (w.buriedFirst == w.buried.size()) {
-        w.buried.clear();
+    if (w.buriedFirst == w.buriedEnd) {
         w.buriedFirst = 0;
+        w.buriedEnd = 0;
     }
 }
+
+[[gnu::noinline]] void GrowBuried(WorldState& w) { w.buried.resize(std::max<std::size_t>(64, 2 * w.buried.size())); }
 
 // Objects unmade a frame: a thousand-object table takes four or five frames.
 constexpr std::size_t kDeletedPerFrame = 256;
@@ -187,7 +192,7 @@ void World::Reset() {
     W().marked.clear();
     // Roots in reverse order; each takes its subtree.
     while (!W().roots.empty()) DestroyImmediate(&W().roots.back()->gameObject());
-    DeleteBuried(W().buried.size());
+    DeleteBuried(W().buriedEnd);
     W().behaviours.clear();
     W().runs.clear();
     W().deadBehaviours = 0;
@@ -217,7 +222,7 @@ void World::Adopt(std::unique_ptr<GameObject> object) {
     w.objects.push_back(std::move(object));
     // Room to bury every object at once, so that the frame in which a whole table dies does not
     // grow the list as it goes.
-    if (w.buried.capacity() < w.objects.capacity()) w.buried.reserve(w.objects.capacity());
+    if (w.buried.size() < w.objects.capacity()) w.buried.resize(w.objects.capacity());
 }
 
 void World::Release(GameObject* object) {
@@ -233,9 +238,12 @@ void World::Release(GameObject* object) {
 }
 
 void World::Bury(GameObject* object) {
-    auto& objects = W().objects;
+    WorldState& w = W();
+    auto& objects = w.objects;
     const std::size_t index = object->worldIndex;
-    W().buried.push_back(std::move(objects[index]));
+    // Objects buried before the last ones were all deleted may fill the room Adopt made.
+    if (w.buriedEnd == w.buried.size()) GrowBuried(w);
+    w.buried[w.buriedEnd++] = std::move(objects[index]);
     if (index + 1 != objects.size()) {
         objects[index] = std::move(objects.back());
         objects[index]->worldIndex = index;

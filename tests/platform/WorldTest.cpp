@@ -99,4 +99,23 @@ TEST_F(WorldDestroyTest, ALargeTreeIsUnmadeOverAFewFramesAndResetUnmakesTheRest)
     EXPECT_EQ(unmade, 2 * kTrays) << "Reset left dead objects unmade";
 }
 
+// Tables destroyed one a frame, faster than the World unmakes them (four of a thousand trays,
+// while it unmakes 256 objects a frame): every tray is unmade all the same, in a few more frames.
+TEST_F(WorldDestroyTest, TablesDestroyedFasterThanTheyAreUnmadeAreAllUnmade) {
+    constexpr int kTrays = 1000;
+    constexpr int kTables = 4;
+    for (int t = 0; t < kTables; ++t) {
+        Destroy(Table(kTrays));
+        Frames(1);
+    }
+    EXPECT_EQ(World::ObjectCount(), 0u);
+    EXPECT_LT(unmade, kTables * kTrays);
+    for (int i = 0; i < 40 && unmade < kTables * kTrays; ++i) Frames(1);
+    EXPECT_EQ(unmade, kTables * kTrays);
+    Destroy(Table(kTrays));
+    Frames(1);
+    World::Reset();
+    EXPECT_EQ(unmade, (kTables + 1) * kTrays) << "Reset left dead objects unmade";
+}
+
 }  // namespace
