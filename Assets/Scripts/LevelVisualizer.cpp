@@ -89,8 +89,8 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
     //    unturned and unscaled, so a tray's place under it is its place in the world); the delays
     //    stagger them, closer together on a level of many trays.
     std::stable_sort(pendingTrays.begin(), pendingTrays.end(), [](const PendingTray& a, const PendingTray& b) {
-        if (a.tile->level != b.tile->level) return a.tile->level < b.tile->level;
-        return a.finalPosition.x < b.finalPosition.x;
+        return MatchingHelper::TileAnimationHelper::FliesBefore(a.tile->level, a.finalPosition.x, b.tile->level,
+                                                                 b.finalPosition.x);
     });
     const std::size_t count = pendingTrays.size();
     const float increment =

@@ -145,6 +145,14 @@ public:
                                                                       float offscreenOffset);
         // One tray's: landing at `place` (world space), under a parent whose world x is `parentX`.
         static TileFlyInstruction FlyInstructionFor(int tileID, glm::vec3 place, float parentX, float offscreenOffset);
+        // The fly-in order, the one place where it is decided (the instructions above, the level
+        // builder that makes each tray just before its flight): a tray on layer `layerA` at `xA`
+        // under the table flies before one on `layerB` at `xB`. A stable sort by it keeps the
+        // level file's order for trays of one layer at the same x.
+        static bool FliesBefore(int layerA, float xA, int layerB, float xB) {
+            if (layerA != layerB) return layerA < layerB;
+            return xA < xB;
+        }
     };
 
     // The stuck-game test on the controller's tray views, in dictionary order; views that have died

@@ -17,8 +17,7 @@ std::vector<MatchingHelper::TileFlyInstruction> MatchingHelper::TileAnimationHel
 
     // Stable: trays of one layer at the same x keep the level file's order.
     std::stable_sort(views.begin(), views.end(), [](const Tile3DView* a, const Tile3DView* b) {
-        if (a->tileLevel != b->tileLevel) return a->tileLevel < b->tileLevel;
-        return a->transform().localPosition.x < b->transform().localPosition.x;
+        return FliesBefore(a->tileLevel, a->transform().localPosition.x, b->tileLevel, b->transform().localPosition.x);
     });
 
     std::vector<TileFlyInstruction> instructions;
