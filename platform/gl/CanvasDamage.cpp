@@ -31,7 +31,7 @@ PixelRect CanvasDamage::OnScreen(const Triangle& t) const {
     return ProjectBox(Bounds::FromMinMax(lo, hi), toClip, width, height);
 }
 
-void CanvasDamage::Compare(const QuadBatch& batch, const Mat4& matrix, int w, int h, RectSet& out) {
+void CanvasDamage::Compare(const QuadBatch& batch, const Mat4& matrix, int w, int h, DamageMask& out) {
     Flatten(batch, now);
     const bool sameView = valid && matrix == toClip && w == width && h == height;
     std::size_t first = 0;

@@ -19,10 +19,12 @@
 class CanvasDamage {
 public:
     // Compares `now` (drawn through `toClip` into a width x height target) with the list given
-    // the last time, adds the pixels that can differ to `out`, and keeps `now` for the next call.
+    // the last time, marks the pixels that can differ in `out` (each differing triangle's box on
+    // its own, so that far-apart changes do not bring in what lies between them), and keeps `now`
+    // for the next call.
     // After Forget, or with a new matrix or size, everything the canvas covers in either frame
     // is added.
-    void Compare(const QuadBatch& now, const Mat4& toClip, int width, int height, RectSet& out);
+    void Compare(const QuadBatch& now, const Mat4& toClip, int width, int height, DamageMask& out);
     void Forget();
 
 private:

@@ -147,8 +147,6 @@ struct Renderer::Impl {
     // reach, smoothed again), and the pixels each opaque (0) and blended (1) instance covers.
     DamageMask redraw;
     DamageMask smoothed;
-    // The same as a few rectangles, for what the window shows again.
-    RectSet redrawRects;
     // The boxes the cells drawn again are gathered into, each drawn on its own.
     RectSet parts;
     std::vector<PixelRect> onScreen[2];
@@ -194,11 +192,13 @@ struct Renderer::Impl {
         int generation = -1;
     } shown;
     CanvasDamage canvasDamage;
-    RectSet canvasChanges;
     // The pixels each range of the canvas batch covers.
     std::vector<PixelRect> canvasRangePixels;
-    // The pixels of the target drawn again this frame.
-    RectSet screen;
+    // The pixels of the target drawn again this frame: the cells of the 3D view drawn again,
+    // grown by the edge filter's reach, and those of the canvases' changes. As cells rather than a
+    // few rectangles around them, so that changes far apart (a tray in flight, a label in the HUD)
+    // do not bring in the pixels between them.
+    DamageMask screen;
     GlStream worldQuadStream;
     GlStream canvasStream;
     ShadowMap shadowMap;
@@ -279,7 +279,7 @@ struct Renderer::Impl {
     // The batch's triangles; when `only` is given, clipped to each of its rectangles in turn, with
     // the ranges whose pixels (`rangePixels`, one per range) meet it, `beforeEach(rect)` first.
     template <class BeforeEach>
-    void DrawQuads(const QuadBatch& batch, GlStream& stream, const Mat4& matrix, const RectSet* only,
+    void DrawQuads(const QuadBatch& batch, GlStream& stream, const Mat4& matrix, const std::vector<PixelRect>* only,
                    const std::vector<PixelRect>* rangePixels, BeforeEach&& beforeEach) {
         if (batch.Empty()) return;
         stream.Upload(batch.vertices.data(), batch.vertices.size() * sizeof(TexVertex));
@@ -289,8 +289,7 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         if (only != nullptr) {
             glEnable(GL_SCISSOR_TEST);
-            for (int k = 0; k < only->Count(); ++k) {
-                const PixelRect& rect = (*only)[k];
+            for (const PixelRect& rect : *only) {
                 glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
                 beforeEach(rect);
                 DrawRanges(batch, &rect, rangePixels);
@@ -412,12 +411,12 @@ void Renderer::ForgetFrame() {
     impl->canvasDamage.Forget();
 }
 
-const RectSet& Renderer::ScreenChanges() const { return impl->screen; }
+const DamageMask& Renderer::ScreenChanges() const { return impl->screen; }
 
 void Renderer::Render(unsigned framebuffer, int width, int height) {
     Impl& r = *impl;
     r.stats = RenderStats{};
-    r.screen.Clear();
+    r.screen.Reset(0, 0);
     if (r.ready && r.programsPending) {
         std::string error;
         if (!r.FinishPrograms(error)) {
@@ -454,7 +453,6 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
     }
     const PixelRect whole = PixelRect::Whole(width, height);
     r.redraw.Reset(width, height);
-    r.redrawRects.Clear();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -532,10 +530,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         // What to draw again: everything, or the pixels and shadow texels of what changed.
         const int mapSize = r.shadowMap.Size();
         PixelRect shadowRedraw = PixelRect::Whole(mapSize, mapSize);
-        const auto redrawAlso = [&r](const PixelRect& rect) {
-            r.redraw.Add(rect);
-            r.redrawRects.Add(rect);
-        };
+        const auto redrawAlso = [&r](const PixelRect& rect) { r.redraw.Add(rect); };
         DamageMask& redraw = r.redraw;
         if (whole3d) {
             redrawAlso(whole);
@@ -791,19 +786,18 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
     const bool keepsTarget = targetKeepsPicture && keeping;
     const bool onShown = keepsTarget && r.shown.valid && r.shown.framebuffer == framebuffer && r.shown.width == width &&
                          r.shown.height == height && r.shown.generation == r.smoother.Generation();
-    r.canvasChanges.Clear();
+    DamageMask& screen = r.screen;
+    screen.Reset(width, height);
     if (keepsTarget)
-        r.canvasDamage.Compare(r.canvas, canvasMatrix, width, height, r.canvasChanges);
+        r.canvasDamage.Compare(r.canvas, canvasMatrix, width, height, screen);
     else
         r.canvasDamage.Forget();
-    RectSet& screen = r.screen;
-    screen.Clear();
     if (onShown) {
-        for (int k = 0; k < r.redrawRects.Count(); ++k) screen.Add(r.redrawRects[k].Grown(kSmoothReach).Clipped(width, height));
-        for (int k = 0; k < r.canvasChanges.Count(); ++k) screen.Add(r.canvasChanges[k]);
+        for (const PixelRect& rect : r.redraw.Rects()) screen.Add(rect.Grown(kSmoothReach));
     } else {
         screen.Add(whole);
     }
+    screen.Finish();
     r.stats.changedPixels = screen.Area();
 
     if (smoothing) {
@@ -829,7 +823,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
     glViewport(0, 0, width, height);
 
     if (onShown && r.canvas.Empty()) {
-        r.smoother.CopyTo(framebuffer, screen);
+        for (const PixelRect& rect : screen.Rects()) r.smoother.CopyTo(framebuffer, rect);
     } else if (onShown) {
         r.canvasRangePixels.clear();
         for (const QuadBatch::Range& range : r.canvas.ranges) {
@@ -848,7 +842,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        r.DrawQuads(r.canvas, r.canvasStream, canvasMatrix, &screen, &r.canvasRangePixels,
+        r.DrawQuads(r.canvas, r.canvasStream, canvasMatrix, &screen.Rects(), &r.canvasRangePixels,
                     [&](const PixelRect& rect) { r.smoother.CopyTo(framebuffer, rect); });
         // Pictures that no changed rectangle needed stay in the cache all the same.
         for (const QuadBatch::Range& range : r.canvas.ranges) r.textures.Get(range.texture);

@@ -118,7 +118,7 @@ public:
     bool targetKeepsPicture = false;
     // The pixels the last Render drew again in its target (the whole target unless it kept its
     // picture; none when nothing changed), bottom left origin: what a window must show anew.
-    const RectSet& ScreenChanges() const;
+    const DamageMask& ScreenChanges() const;
 
     // Times each part of a frame into LastStats().phaseMs, waiting for the GPU after each one: for
     // measuring only (the waits cost the frame its overlap of CPU and GPU work).

@@ -44,7 +44,7 @@ void WindowPresent::Choose(SDL_Window* w, bool vsync) {
 #endif
 }
 
-void WindowPresent::Show(const RectSet& changed, int width, int height) {
+void WindowPresent::Show(const DamageMask& changed, int width, int height) {
 #if CAKEDOCK_HAVE_GLX
     if (copies) {
         Display* dpy = static_cast<Display*>(display);

@@ -9,7 +9,7 @@
 //
 // The SDL backend owns one for its window; every call needs the window's context current.
 struct SDL_Window;
-class RectSet;
+class DamageMask;
 
 class WindowPresent {
 public:
@@ -23,7 +23,7 @@ public:
     void ScreenLost() { lost = true; }
     // Shows the frame just drawn: the pixels of `changed` (bottom left origin) of a
     // width x height back buffer that keeps its picture; else swaps the buffers.
-    void Show(const RectSet& changed, int width, int height);
+    void Show(const DamageMask& changed, int width, int height);
 
 private:
     SDL_Window* window = nullptr;

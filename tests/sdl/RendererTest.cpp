@@ -420,7 +420,7 @@ TEST_F(RendererTest, AKeptTargetDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
         kept.push_back(Render());
         changed.push_back(renderer.LastStats().changedPixels);
         long area = 0;
-        for (int k = 0; k < renderer.ScreenChanges().Count(); ++k) area += renderer.ScreenChanges()[k].Area();
+        for (const PixelRect& rect : renderer.ScreenChanges().Rects()) area += rect.Area();
         EXPECT_EQ(area, changed.back());
     }
     renderer.targetKeepsPicture = false;
