@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -442,6 +443,60 @@ TEST_F(RendererTest, AKeptTargetDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
         for (std::size_t c = 0; c < whole.rgba.size(); ++c) differing += whole.rgba[c] != kept[i].rgba[c] ? 1u : 0u;
         EXPECT_EQ(differing, 0u);
     }
+}
+
+// Many small changes far apart (a dozen lights of the HUD blinking at once) are shown again each
+// on its own: the window's changed pixels hold every light, and none of what lies between two of
+// them; and the frame is the one drawn whole.
+TEST_F(RendererTest, FarApartChangesOfAKeptTargetLeaveWhatLiesBetweenThem) {
+    MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
+    MakeBox({0.f, 0.f, 2.f}, {30.f, 30.f, 0.2f}, {0.8f, 0.8f, 0.8f, 1.f});
+    GameObject* canvasObject = GameObject::CreateUI("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    constexpr float kSize = 20.f;
+    std::vector<Vec2> at;
+    std::vector<Image*> lights;
+    for (float y : {-150.f, -50.f, 50.f, 150.f})
+        for (float x : {-80.f, 0.f, 80.f}) {
+            GameObject* o = GameObject::CreateUI("Light", &canvasObject->transform());
+            o->rectTransform()->sizeDelta = {kSize, kSize};
+            o->transform().localPosition = {x, y, 0.f};
+            lights.push_back(o->AddComponent<Image>());
+            at.push_back({x, y});
+        }
+    const auto light = [&](int moment) {
+        for (std::size_t i = 0; i < lights.size(); ++i)
+            lights[i]->color = moment % 2 == 0 ? Color(1.f, 0.9f, 0.2f, 1.f) : Color(0.2f, 0.3f, 0.9f, 0.7f);
+    };
+    Renderer& renderer = *backend->renderer();
+    renderer.ForgetFrame();
+    renderer.targetKeepsPicture = true;
+    light(0);
+    Render();
+    light(1);
+    const SdlPixels kept = Render();
+    renderer.targetKeepsPicture = false;
+    // Canvas units are the target's pixels, from its centre.
+    const auto shown = [&](Vec2 p) {
+        const int x = static_cast<int>(p.x + 0.5f * kWidth);
+        const int y = static_cast<int>(p.y + 0.5f * kHeight);
+        for (const PixelRect& rect : renderer.ScreenChanges().Rects())
+            if (rect.x0 <= x && x < rect.x1 && rect.y0 <= y && y < rect.y1) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        EXPECT_TRUE(shown(at[i])) << "light " << i;
+        for (std::size_t j = i + 1; j < at.size(); ++j) {
+            if (glm::length(at[i] - at[j]) > 100.f) continue;
+            EXPECT_FALSE(shown(0.5f * (at[i] + at[j]))) << "between lights " << i << " and " << j;
+        }
+    }
+    renderer.ForgetFrame();
+    const SdlPixels whole = Render();
+    ASSERT_EQ(whole.rgba.size(), kept.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t c = 0; c < whole.rgba.size(); ++c) differing += whole.rgba[c] != kept.rgba[c] ? 1u : 0u;
+    EXPECT_EQ(differing, 0u);
 }
 
 // Without a camera there is no 3D view, but the canvas still draws (a loading screen, say).
