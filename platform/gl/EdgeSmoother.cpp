@@ -284,12 +284,6 @@ void EdgeSmoother::CopyTo(unsigned target, int w, int h) {
     glViewport(0, 0, w, h);
 }
 
-void EdgeSmoother::CopyTo(unsigned target, const RectSet& parts) {
-    for (int k = 0; k < parts.Count(); ++k) CopyTo(target, parts[k]);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
-}
-
 void EdgeSmoother::CopyTo(unsigned target, const PixelRect& part) {
     const PixelRect within = part.Clipped(width, height);
     if (!within.Empty() && !DrawKept(target, within) && Ready()) {

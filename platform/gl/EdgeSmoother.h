@@ -42,10 +42,9 @@ public:
     // smoother's own (a blit where it does not build), which leave the rest of the GL state as
     // they found it.
     void CopyTo(unsigned target, int width, int height);
-    // Copies only the pixels of `parts` (or of `part`; the prepared size's coordinates) into
-    // `target`, which holds the rest already, and leaves `target` bound with its full viewport.
-    // The scissor test, when on, clips the copy.
-    void CopyTo(unsigned target, const RectSet& parts);
+    // Copies only the pixels of `part` (the prepared size's coordinates) into `target`, which
+    // holds the rest already, and leaves `target` bound with its full viewport. The scissor test,
+    // when on, clips the copy.
     void CopyTo(unsigned target, const PixelRect& part);
     // Counts the targets made: a new count means the kept pictures are new (and undefined).
     int Generation() const { return generation; }

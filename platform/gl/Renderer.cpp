@@ -530,10 +530,9 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         // What to draw again: everything, or the pixels and shadow texels of what changed.
         const int mapSize = r.shadowMap.Size();
         PixelRect shadowRedraw = PixelRect::Whole(mapSize, mapSize);
-        const auto redrawAlso = [&r](const PixelRect& rect) { r.redraw.Add(rect); };
         DamageMask& redraw = r.redraw;
         if (whole3d) {
-            redrawAlso(whole);
+            redraw.Add(whole);
         } else {
             shadowRedraw = {};
             r.shadowParts.Clear();
@@ -556,7 +555,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             const int padTexels = 2 + static_cast<int>(std::ceil(kShadowLookupTexels));
             const float pad = r.shadowMap.TexelWorldSize() * kShadowLookupTexels;
             for (const FrameDamage::Changed& c : r.damage.changed()) {
-                redrawAlso(ProjectBox(c.box, viewProjection, width, height));
+                redraw.Add(ProjectBox(c.box, viewProjection, width, height));
                 if (!shadows || !c.casts) continue;
                 const PixelRect onMap = ProjectBox(c.box, lightViewProjection, mapSize, mapSize);
                 if (onMap.Empty()) continue;
@@ -572,7 +571,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
                     for (int p = 0; p < pieces; ++p) {
                         Bounds within;
                         if (Overlap(reach[p], Bounds{box.center, box.extents + Vec3(pad)}, within))
-                            redrawAlso(ProjectBox(within, viewProjection, width, height));
+                            redraw.Add(ProjectBox(within, viewProjection, width, height));
                     }
                 }
             }
@@ -586,13 +585,13 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             // exactly as in the frame before.
             const bool same = SameQuads(r.worldQuads, kept.worldQuads);
             if (!whole3d && !same) {
-                for (const PixelRect& rect : kept.worldQuadPixels) redrawAlso(rect);
+                for (const PixelRect& rect : kept.worldQuadPixels) redraw.Add(rect);
             }
             if (!same) {
                 kept.worldQuadPixels.clear();
                 QuadsOnScreen(r.worldQuads, viewProjection, width, height, kept.worldQuadPixels);
                 if (!whole3d)
-                    for (const PixelRect& rect : kept.worldQuadPixels) redrawAlso(rect);
+                    for (const PixelRect& rect : kept.worldQuadPixels) redraw.Add(rect);
                 kept.worldQuads.vertices.assign(r.worldQuads.vertices.begin(), r.worldQuads.vertices.end());
                 kept.worldQuads.ranges.assign(r.worldQuads.ranges.begin(), r.worldQuads.ranges.end());
             }
