@@ -221,6 +221,22 @@ private:
     int frame = 0;
 };
 
+// Lights the scene, brings the level into play and plays the warm-up (the opening's last moves,
+// and a few plays, so the caches are filled); false, the bench skipped with the reason, when the
+// level never comes into play.
+bool IntoPlay(benchmark::State& state, GameWindow& window, GameSession& session, Rhythm& rhythm) {
+    Light(window, session);
+    if (!session.Ok() || !session.RunUntilPlaying()) {
+        state.SkipWithError("the level never came into play");
+        return false;
+    }
+    if (!rhythm.WarmUp()) {
+        state.SkipWithError("the level never came back into play after a restart");
+        return false;
+    }
+    return true;
+}
+
 // A key of SamplesBySize: the size and the way edges are smoothed.
 int SizeKey(int width, bool smoothEdges) { return width * 2 + (smoothEdges ? 1 : 0); }
 
@@ -254,17 +270,8 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
         samples = window.backend.WindowSamples();
         SamplesBySize()[SizeKey(width, smoothEdges)] = samples;
         GameSession session(level, window.Installer());
-        Light(window, session);
-        if (!session.Ok() || !session.RunUntilPlaying()) {
-            state.SkipWithError("the level never came into play");
-            return;
-        }
-        // The opening's last moves, and a few plays, so the caches are filled.
         Rhythm rhythm(session, how);
-        if (!rhythm.WarmUp()) {
-            state.SkipWithError("the level never came back into play after a restart");
-            return;
-        }
+        if (!IntoPlay(state, window, session, rhythm)) return;
         const int warmUpPlays = rhythm.played;
         const int warmUpRestarts = rhythm.restarts;
         const int warmUpMissed = rhythm.missedPlays;
@@ -369,16 +376,8 @@ void WindowPhases(benchmark::State& state) {
                 return;
             }
             GameSession session(level, window.Installer());
-            Light(window, session);
-            if (!session.Ok() || !session.RunUntilPlaying()) {
-                state.SkipWithError("the level never came into play");
-                return;
-            }
             Rhythm rhythm(session, how);
-            if (!rhythm.WarmUp()) {
-                state.SkipWithError("the level never came back into play after a restart");
-                return;
-            }
+            if (!IntoPlay(state, window, session, rhythm)) return;
             Renderer& renderer = *window.backend.renderer();
             renderer.timePhases = timed;
             const std::function<void()> draw = World::DrawPhase();
