@@ -166,9 +166,12 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
     if (returnedData) returnedData(std::move(modelDict), std::move(tileViewsDict), std::move(docks), deck);
 }
 
+double LevelVisualizer::SteppedSinceBuild() const {
+    return Time::time() - static_cast<double>(Time::deltaTime()) - buildClockStart;
+}
+
 void LevelVisualizer::MakeDueTrays(float ahead) {
-    // Seconds the build's tweens have been stepped by, before this frame's step.
-    const double stepped = Time::time() - static_cast<double>(Time::deltaTime()) - buildClockStart;
+    const double stepped = SteppedSinceBuild();
     while (nextPending < pendingTrays.size()) {
         const PendingTray& pending = pendingTrays[nextPending];
         if (ahead >= 0.f && static_cast<double>(pending.delay) - stepped > static_cast<double>(ahead)) break;
@@ -198,7 +201,7 @@ void LevelVisualizer::MakeTray(const PendingTray& pending) {
     buildingViews.Set(tile.id, Ref<Tile3DView>(view));
     // Its flight starts when it would have, had it been made in the build's first frame; a frame
     // longer than kMakeAhead can only start it late.
-    const double stepped = Time::time() - static_cast<double>(Time::deltaTime()) - buildClockStart;
+    const double stepped = SteppedSinceBuild();
     const float wait = static_cast<float>(std::max(0.0, static_cast<double>(pending.delay) - stepped));
     view->DoInAnimation(pending.startPosition, pending.startRotation, pending.finalPosition, animTime, wait);
     flying.push_back(Ref<Tile3DView>(view));

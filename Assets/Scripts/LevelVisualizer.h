@@ -124,6 +124,8 @@ private:
     std::vector<char> madeInFileOrder;
     // When the build's tweens began to be stepped: the previous frame's time, as of its first frame.
     double buildClockStart = 0.0;
+    // Seconds the build's tweens have been stepped by, before this frame's step.
+    double SteppedSinceBuild() const;
 
     // The draw buttons and cleared indications live on the canvas, outside the docks' own objects;
     // they go with the level they were made for, so a rebuilt level never shows a stale button.
