@@ -12,6 +12,8 @@
 // - WindowRestLargest*: the same level at rest, waiting for a tap: what still moves by itself (the
 //   HUD's pulses, the dock's idle motion) is all a frame shows.
 // - WindowBare*: the bare window's frames (clear, present), the yardstick of the ratios.
+// - WindowCopy*: a bare window that copies a kept picture of its size into itself each frame
+//   instead of clearing: the least a frame that shows a whole picture pays, beside the yardstick.
 // - WindowFirstFrame*: the first drawn frames of the largest level, at start-up and after a win
 //   of the level before it (through the end screen's button): the frame that builds it, the worst
 //   frame of its fly-in, the worst frame of its opening draw (the deck's first tray flying into
@@ -42,6 +44,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <cstdlib>
 #include <functional>
@@ -454,8 +457,10 @@ void WindowRoundsSmallest(benchmark::State& state, int width, int height, bool s
 }
 
 // A window with nothing in it but the clear colour, as large and as many samples per pixel as the
-// game's.
-void WindowBare(benchmark::State& state, int width, int height, bool smoothEdges) {
+// game's. With `copyPicture`, each frame instead copies a kept picture of the window's size into it
+// (one blit, as the game copies its kept 3D picture) before presenting: the least a frame that
+// shows a whole picture pays.
+void WindowBareOrCopy(benchmark::State& state, int width, int height, bool smoothEdges, bool copyPicture) {
     if (!HaveDisplay(state)) return;
     const auto found = SamplesBySize().find(SizeKey(width, smoothEdges));
     const int samples = found != SamplesBySize().end() ? found->second : 0;
@@ -494,6 +499,22 @@ void WindowBare(benchmark::State& state, int width, int height, bool smoothEdges
         return;
     }
     SDL_GL_SetSwapInterval(0);
+    // The kept picture: a pattern, so that no copy can be skipped as a plain colour.
+    GLuint picture = 0;
+    GLuint pictureFramebuffer = 0;
+    if (copyPicture) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xff000000u | ((static_cast<std::uint32_t>(i) * 2654435761u) >> 8);
+        glGenTextures(1, &picture);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenFramebuffers(1, &pictureFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
     std::vector<double> frames;
     for (auto _ : state) {
         frames.clear();
@@ -503,11 +524,22 @@ void WindowBare(benchmark::State& state, int width, int height, bool smoothEdges
                 while (SDL_PollEvent(&event) != 0) {
                 }
                 glViewport(0, 0, width, height);
-                glClearColor(0.93f, 0.87f, 0.78f, 1.f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                if (copyPicture) {
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                } else {
+                    glClearColor(0.93f, 0.87f, 0.78f, 1.f);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                }
                 SDL_GL_SwapWindow(window);
             }));
         }
+    }
+    if (copyPicture) {
+        glDeleteFramebuffers(1, &pictureFramebuffer);
+        glDeleteTextures(1, &picture);
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
@@ -516,6 +548,12 @@ void WindowBare(benchmark::State& state, int width, int height, bool smoothEdges
     state.counters["median_ms"] = p.median;
     state.counters["p99_ms"] = p.p99;
     state.counters["samples"] = samples;
+}
+void WindowBare(benchmark::State& state, int width, int height, bool smoothEdges) {
+    WindowBareOrCopy(state, width, height, smoothEdges, false);
+}
+void WindowCopy(benchmark::State& state, int width, int height, bool smoothEdges) {
+    WindowBareOrCopy(state, width, height, smoothEdges, true);
 }
 
 // The frames of one build of the level: the one that builds it, then the fly-in until play.
@@ -642,12 +680,14 @@ void WindowFirstFrame(benchmark::State& state, bool afterWin) {
 // The game's windows smooth edges with the filter; the same with four samples per pixel beside it.
 BENCHMARK_CAPTURE(WindowPlayLargest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowBare, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowCopy, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowRestLargest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPlaySmallest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowRoundsSmallest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowRoundsLargest, 540x960, 540, 960, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPlayLargest, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowBare, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowCopy, 1080x1920, 1080, 1920, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPlayLargest, 540x960_msaa4, 540, 960, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowBare, 540x960_msaa4, 540, 960, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFirstFrame, startup, false)->Iterations(1)->Unit(benchmark::kMillisecond);
