@@ -25,8 +25,10 @@
 #include <vector>
 
 #include "GameManager.h"
+#include "GameOverView.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
+#include "platform/RectTransformUtility.h"
 #include "support/Catalogue.h"
 #include "support/GameSession.h"
 
@@ -166,10 +168,23 @@ void BusiestFrameLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BusiestFrameLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// From the first frame that shows the largest level on: its fly-in, plays until two bursts, then
-// two forced wins (key G), each followed by the end screen, its button and the next level's build
-// and fly-in. The worst of all those frames; the loading before the first shown frame (catalogue,
-// analytics, the stocks filled) is reported on its own, as its total and its worst frame.
+// A press on `button` where the player would put a finger: its centre on the screen, seen by the
+// next frame's input phase, so that whatever the click starts (a build, a teardown) runs inside
+// that frame as it does in a window. False when the button is not on the canvas.
+bool TapButton(const Button* button) {
+    const RectTransform* rect = button ? button->gameObject().rectTransform() : nullptr;
+    if (rect == nullptr) return false;
+    Input::InjectTap(RectTransformUtility::ScreenRect(*rect).center());
+    return true;
+}
+
+// From the first frame that shows the largest level on: its fly-in and plays until two bursts; a
+// press on the top bar's restart (the played table torn down and the same level built again in the
+// frame of the press, as a lost level's "try again" does); then two forced wins (key G), each with
+// the end screen's frames, the press on its button (the won table's teardown and the next level's
+// build in one frame) and the next level's fly-in. After each build the stocks' refill frames too.
+// The worst of all those frames; the loading before the first shown frame (catalogue, analytics,
+// the stocks filled) is reported on its own, as its total and its worst frame.
 void BusiestAfterFirstShown(benchmark::State& state) {
     const int level = Catalogue::LargestLevel();
     if (level < 0) {
@@ -177,10 +192,13 @@ void BusiestAfterFirstShown(benchmark::State& state) {
         return;
     }
     FrameTimes loading, shown;
+    // The frames of the presses that start a build (each tears the last table down too).
+    FrameTimes presses;
     int builds = 0;
     for (auto _ : state) {
         loading = {};
         shown = {};
+        presses = {};
         measuredFrames = 0;
         GameSession session(level);
         if (!session.Ok()) {
@@ -197,20 +215,44 @@ void BusiestAfterFirstShown(benchmark::State& state) {
         }
         while (!session.Playing() && shown.ms.size() < 3600) shown.ms.push_back(TimedStep(session));
         PlayUntilBursts(session, shown);
+        // The press, its frame, then the frames until the new level is in play and the stocks'
+        // refills after it. False when the press built nothing.
+        const auto pressAndBuild = [&](const Button* button) {
+            const int before = session.Controller().BuildCount();
+            if (!TapButton(button)) return false;
+            const double ms = TimedStep(session);
+            shown.ms.push_back(ms);
+            presses.ms.push_back(ms);
+            if (session.Controller().BuildCount() == before) return false;
+            for (int i = 0; i < 3600 && !session.Playing(); ++i) shown.ms.push_back(TimedStep(session));
+            if (!session.Playing()) return false;
+            // The stocks refill one tray a frame after a build: those frames too.
+            for (int i = 0; i < 120; ++i) shown.ms.push_back(TimedStep(session));
+            return true;
+        };
+        if (!pressAndBuild(session.scene.hud.restartButton.Get())) {
+            state.SkipWithError("the restart built no level that came into play");
+            return;
+        }
         for (int win = 0; win < 2; ++win) {
             Input::InjectKeyUp(Key::G);
-            Button* next = session.scene.hud.nextButton.Get();
-            for (int i = 0; i < 1200 && !(next != nullptr && next->IsInteractable()); ++i) shown.ms.push_back(TimedStep(session));
-            if (next == nullptr || !next->IsInteractable()) {
+            shown.ms.push_back(TimedStep(session));
+            const GameOverView* endScreen = session.scene.hud.gameOver.Get();
+            const Button* next = endScreen ? endScreen->endGameButton.Get() : nullptr;
+            if (session.Controller().currentState() != GameState::GameOver || next == nullptr) {
+                state.SkipWithError("the forced win opened no end screen");
+                return;
+            }
+            // The end screen's fade, until its button takes a press.
+            for (int i = 0; i < 1200 && !next->IsInteractable(); ++i) shown.ms.push_back(TimedStep(session));
+            if (!next->IsInteractable()) {
                 state.SkipWithError("the end screen's button never came alive");
                 return;
             }
-            const int before = session.Controller().BuildCount();
-            next->Click();
-            for (int i = 0; i < 3600 && (session.Controller().BuildCount() == before || !session.Playing()); ++i)
-                shown.ms.push_back(TimedStep(session));
-            // The stocks refill one tray a frame after a build: those frames too.
-            for (int i = 0; i < 120; ++i) shown.ms.push_back(TimedStep(session));
+            if (!pressAndBuild(next)) {
+                state.SkipWithError("the end screen's button built no level that came into play");
+                return;
+            }
         }
         builds = session.Controller().BuildCount();
     }
@@ -219,6 +261,7 @@ void BusiestAfterFirstShown(benchmark::State& state) {
     state.counters["worst_share_of_60hz"] = shown.Worst() / kFrameBudgetMs;
     state.counters["worst_ms"] = shown.Worst();
     state.counters["worst_frame"] = shown.WorstIndex();
+    state.counters["worst_press_ms"] = presses.Worst();
     state.counters["frames"] = static_cast<double>(shown.ms.size());
     state.counters["builds"] = builds;
     state.counters["loading_ms"] = loadingTotal;
