@@ -9,6 +9,7 @@
 #include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 
 void Platform::BeginFrame() {
@@ -16,6 +17,7 @@ void Platform::BeginFrame() {
     Canvas::RefreshAll();
     EventSystem::ProcessFrame();
     Analytics::FrameTick();
+    Settings::ReportFailedWrites();
 }
 
 void Platform::InstallFramePhase() { World::SetInputPhase(&Platform::BeginFrame); }

@@ -5,17 +5,29 @@
 
 #include <cassert>
 #include <cerrno>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
+
+// A page built without threads writes where it is asked to.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define CAKEDOCK_SETTINGS_INLINE 1
+#else
+#define CAKEDOCK_SETTINGS_INLINE 0
+#endif
 
 namespace {
 
@@ -177,18 +189,132 @@ std::string WriteAtomically(const fs::path& folder, const fs::path& tmp, const f
     return {};
 }
 
+// The writes of settings.json, on a thread of their own: a write puts the file and its folder on
+// the disk, a millisecond or more (tens on a slow disk), and the frame that stores the progress (the
+// end screen's button after a win, which also tears the table down and builds the next level) must
+// not wait for it. Each write holds the whole object, so only the newest matters: one asked for
+// while another runs replaces any that still waits. The thread starts with Open and ends in Close,
+// which waits for the writes first, so nothing is written after Close returns. A failure
+// is kept for the main thread, which says it (Log is the main thread's).
+class Writer {
+public:
+    ~Writer() { Stop(); }
+
+    void Post(const fs::path& folder, std::string text) {
+#if CAKEDOCK_SETTINGS_INLINE
+        Write(Job{folder, std::move(text)});
+#else
+        {
+            std::lock_guard lock(mutex);
+            waiting = Job{folder, std::move(text)};
+            ++asked;
+        }
+        Start();
+        wake.notify_one();
+#endif
+    }
+
+    // Starts the thread when it is not running: Open does, so that the frame of the first write
+    // does not pay for a thread's start.
+    void Start() {
+#if !CAKEDOCK_SETTINGS_INLINE
+        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+#endif
+    }
+
+    // Waits until every write asked for so far is done.
+    void Wait() {
+        std::unique_lock lock(mutex);
+        settled.wait(lock, [this] { return done == asked; });
+    }
+
+    // Waits for the writes, then ends the thread.
+    void Stop() {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join();
+        stopping = false;
+    }
+
+    // The reason of the first write that failed since the last call, empty when none did.
+    std::string TakeFailure() {
+        if (!failed.load(std::memory_order_acquire)) return {};
+        std::lock_guard lock(mutex);
+        failed.store(false, std::memory_order_relaxed);
+        std::string reason = std::move(failure);
+        failure.clear();
+        return reason;
+    }
+
+private:
+    struct Job {
+        fs::path folder;
+        std::string text;
+    };
+
+    void Write(const Job& job) {
+        const fs::path tmp = job.folder / "settings.json.tmp";
+        const std::string error = WriteAtomically(job.folder, tmp, job.folder / "settings.json", job.text);
+        if (error.empty()) return;
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        std::lock_guard lock(mutex);
+        if (failure.empty()) failure = error;
+        failed.store(true, std::memory_order_release);
+    }
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return waiting.has_value() || stopping; });
+            if (!waiting) return;
+            Job job = std::move(*waiting);
+            waiting.reset();
+            // Everything asked for until now is in this job.
+            const std::uint64_t covers = asked;
+            lock.unlock();
+            Write(job);
+            lock.lock();
+            done = covers;
+            if (done == asked) settled.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable settled;
+    std::optional<Job> waiting;
+    std::uint64_t asked = 0;
+    std::uint64_t done = 0;
+    bool stopping = false;
+    std::string failure;
+    // Whether `failure` holds a reason, read without the lock by the frame's check.
+    std::atomic<bool> failed{false};
+    std::thread thread;
+};
+
+Writer& TheWriter() {
+    static Writer writer;
+    return writer;
+}
+
+// Says, once a session, that a write failed.
+void ReportFailure(SettingsState& s) {
+    const std::string error = TheWriter().TakeFailure();
+    if (error.empty() || s.writeWarned) return;
+    s.writeWarned = true;
+    Log::Warning("Settings could not be saved (" + error + "); settings are kept in memory for this session");
+}
+
 void Save(SettingsState& s) {
     Json root = Json::object();
     for (const auto& [key, value] : s.values) root[key] = value;
-    const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    const fs::path tmp = s.folder / "settings.json.tmp";
-    const std::string error = WriteAtomically(s.folder, tmp, s.folder / "settings.json", text);
-    if (error.empty()) return;
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    if (s.writeWarned) return;
-    s.writeWarned = true;
-    Log::Warning("Settings could not be saved (" + error + "); settings are kept in memory for this session");
+    TheWriter().Post(s.folder, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+    ReportFailure(s);
 }
 
 }  // namespace
@@ -203,9 +329,21 @@ void Settings::Open(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     Load(s);
+    if (s.persistent) TheWriter().Start();
 }
 
-void Settings::Close() { State() = SettingsState{}; }
+void Settings::Close() {
+    TheWriter().Stop();
+    ReportFailure(State());
+    State() = SettingsState{};
+}
+
+void Settings::Flush() {
+    TheWriter().Wait();
+    ReportFailure(State());
+}
+
+void Settings::ReportFailedWrites() { ReportFailure(State()); }
 
 int Settings::GetInt(const std::string& key, int defaultValue) {
     SettingsState& s = State();

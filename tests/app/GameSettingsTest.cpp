@@ -55,6 +55,7 @@ protected:
     }
 
     std::string FileText() const {
+        Settings::Flush();
         std::ifstream in(DataDir() / "settings.json");
         std::stringstream text;
         text << in.rdbuf();

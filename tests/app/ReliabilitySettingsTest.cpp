@@ -148,6 +148,7 @@ TEST_P(ReliabilitySettingsTest, TheGameStartsPlaysAndKeepsAWin) {
     ASSERT_TRUE(RunUntilPlaying());
     EXPECT_EQ(Controller().levelIndex, won + 1);
     EXPECT_EQ(Settings::GetInt(GameManager::LAST_PLAYED_LEVEL, -1), won);
+    Settings::Flush();
     if (c.kept == HostileSettings::Kept::OnDisk) {
         std::ifstream in(folder / "settings.json");
         std::stringstream text;

@@ -4,11 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -72,6 +79,7 @@ TEST_F(SettingsTest, OpenMakesAMissingFolder) {
     const fs::path nested = folder / "a" / "b";
     Settings::Open(nested);
     Settings::SetInt("LastPlayedLevel", 2);
+    Settings::Flush();
     EXPECT_TRUE(fs::is_regular_file(nested / "settings.json"));
 }
 
@@ -127,6 +135,7 @@ TEST_F(SettingsTest, LeftoverTemporaryFileIsIgnored) {
     EXPECT_TRUE(log.Lines().empty());
 
     Settings::SetInt("LastPlayedLevel", 4);
+    Settings::Flush();
     EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
     Settings::Open(folder);
     EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 4);
@@ -168,6 +177,54 @@ TEST_F(SettingsTest, DirectoryInPlaceOfTheFileKeepsValuesInMemory) {
     EXPECT_TRUE(fs::is_directory(File()));
 }
 
+// SetInt does not wait for the disk. A pipe stands in place of the temporary file: opening it for
+// writing waits until someone reads it, so a SetInt that wrote in place would never return. It
+// returns, the value reads back at once, and what the write then sends down the pipe is the whole
+// object with the new value. A pipe cannot be put on a disk, so that write fails: one warning once
+// it is done, and the file keeps the value before.
+TEST_F(SettingsTest, SetIntDoesNotWaitForTheDisk) {
+    Settings::Open(folder);
+    Settings::SetInt("LastPlayedLevel", 1);
+    Settings::Flush();
+    const fs::path pipe = folder / "settings.json.tmp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    LogCapture log;
+
+    // Should SetInt wait for the write, this reads the pipe after a while, so that the test ends.
+    std::mutex m;
+    std::condition_variable cv;
+    bool returned = false;
+    std::atomic<bool> rescued{false};
+    std::thread rescue([&] {
+        std::unique_lock lock(m);
+        if (cv.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) return;
+        rescued = true;
+        const int fd = ::open(pipe.c_str(), O_RDONLY);
+        char buffer[256];
+        while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    });
+    Settings::SetInt("LastPlayedLevel", 2);
+    {
+        std::lock_guard lock(m);
+        returned = true;
+    }
+    cv.notify_one();
+    rescue.join();
+    ASSERT_FALSE(rescued) << "SetInt waited for the write to the disk";
+    EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 2);
+
+    const std::string sent = ReadFile(pipe);  // waits for the writer, then reads to its end
+    EXPECT_NE(sent.find("\"LastPlayedLevel\": 2"), std::string::npos) << sent;
+    Settings::Flush();
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot flush"), std::string::npos) << warnings[0];
+    EXPECT_NE(ReadFile(File()).find("\"LastPlayedLevel\": 1"), std::string::npos) << ReadFile(File());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(pipe)));
+}
+
 // A folder that cannot exist (its parent is a file) fails every write, even for root.
 TEST_F(SettingsTest, FailedWritesKeepValuesInMemoryWithOneWarning) {
     WriteFile(folder / "plain", "");
@@ -175,6 +232,7 @@ TEST_F(SettingsTest, FailedWritesKeepValuesInMemoryWithOneWarning) {
     Settings::Open(folder / "plain" / "data");
     Settings::SetInt("LastPlayedLevel", 2);
     Settings::SetInt("LastPlayedLevel", 3);
+    Settings::Flush();
     EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 3);
     const auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
@@ -189,6 +247,7 @@ TEST_F(SettingsTest, ReadOnlyFolderKeepsTheOldFileAndTheNewValueInMemory) {
     Settings::Open(folder);
     Settings::SetInt("LastPlayedLevel", 4);
     Settings::SetInt("LastPlayedLevel", 5);
+    Settings::Flush();
     EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 5);
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
     EXPECT_EQ(ReadFile(File()), "{\"LastPlayedLevel\": 3}");
@@ -200,6 +259,7 @@ TEST_F(SettingsTest, AnEarlierSetAsideFileIsNeverReplaced) {
     WriteFile(File(), "first damage");
     Settings::Open(folder);
     Settings::SetInt("LastPlayedLevel", 1);
+    Settings::Flush();
     WriteFile(File(), "second damage");
     fs::create_directory(folder / "settings.json.bad.1");
     LogCapture log;
@@ -242,11 +302,13 @@ TEST_F(SettingsTest, AFullDiskOrAVanishedFolderKeepsTheOldFileAndWarnsOnce) {
     const fs::path data = folder / "data";
     Settings::Open(data);
     Settings::SetInt("LastPlayedLevel", 3);
+    Settings::Flush();
     const std::string old = ReadFile(data / "settings.json");
     LogCapture log;
     for (int value : {4, 5}) {
         fs::create_symlink("/dev/full", data / "settings.json.tmp");
         Settings::SetInt("LastPlayedLevel", value);
+        Settings::Flush();
         EXPECT_EQ(ReadFile(data / "settings.json"), old);
         EXPECT_FALSE(fs::exists(fs::symlink_status(data / "settings.json.tmp")));
     }
@@ -256,11 +318,13 @@ TEST_F(SettingsTest, AFullDiskOrAVanishedFolderKeepsTheOldFileAndWarnsOnce) {
     EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 5);
 
     Settings::SetInt("LastPlayedLevel", 6);  // room again
+    Settings::Flush();
     EXPECT_NE(ReadFile(data / "settings.json").find("6"), std::string::npos);
 
     fs::remove_all(data);
     Settings::SetInt("LastPlayedLevel", 7);
     Settings::SetInt("LastPlayedLevel", 8);
+    Settings::Flush();
     EXPECT_EQ(Settings::GetInt("LastPlayedLevel", 0), 8);
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
 }
