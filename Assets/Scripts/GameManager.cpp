@@ -282,6 +282,9 @@ void GameManager::BuildLevel() {
     for (const Ref<Dock3DView>& dock : currDockViews)
         if (dock) Destroy(&dock->gameObject());
     currDockViews.clear();
+    // The table's trays leave with it (the builder hides them now and destroys them over the next
+    // frames): none of them is the controller's any more.
+    tileViewsDict.Clear();
     if (uiManager) uiManager->InitUIManager(levelIndex, *currLevelData);
 
     Ref<GameManager> self(this);

@@ -54,10 +54,11 @@ Vec2 CanvasPointOf(Vec3 world) {
 Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedData returnedData) {
     // 0. The view fits this level before any of it stands; the deck and docks take their places.
     places = placeBoard ? placeBoard(*levelData) : FixedPlaces(levelData->numDocks);
-    // 1. The previous level's trays go, and the canvas objects of its docks with them. So do the
-    //    deck pile and the docks of a build stopped before its hand-over: the controller never got
-    //    them, so nobody else clears them before this build makes its own half a build later.
-    if (levelRoot) DestroyChildren(*levelRoot);
+    // 1. The previous level's trays go (hidden now, destroyed a few a frame), and the canvas
+    //    objects of its docks with them. So do the deck pile and the docks of a build stopped
+    //    before its hand-over: the controller never got them, so nobody else clears them before
+    //    this build makes its own half a build later.
+    HideLeavingTrays();
     if (docksHolder) DestroyChildren(*docksHolder);
     if (deckHolder)
         if (auto* deck = deckHolder->gameObject().GetComponent<Deck3DView>()) deck->ClearAllDeckTiles();
@@ -164,6 +165,31 @@ Routine LevelVisualizer::Build(std::shared_ptr<LevelData> levelData, ReturnedDat
 
     // 8. The hand-over.
     if (returnedData) returnedData(std::move(modelDict), std::move(tileViewsDict), std::move(docks), deck);
+}
+
+void LevelVisualizer::HideLeavingTrays() {
+    if (!levelRoot) return;
+    // Those of a build stopped before are listed already; every tray under the root is the last
+    // level's now, and the new ones come after them.
+    leaving.clear();
+    leaving.reserve(static_cast<std::size_t>(levelRoot->childCount()));
+    for (int i = levelRoot->childCount() - 1; i >= 0; --i) {
+        GameObject& tray = levelRoot->GetChild(i)->gameObject();
+        if (tray.IsMarkedForDestroy()) continue;
+        tray.SetActive(false);
+        leaving.emplace_back(&tray);
+    }
+}
+
+void LevelVisualizer::DestroySomeLeaving() {
+    for (int n = 0; n < kTraysLeavingPerFrame && !leaving.empty(); ++n) {
+        if (GameObject* tray = leaving.back().Get()) Destroy(tray);
+        leaving.pop_back();
+    }
+}
+
+void LevelVisualizer::Update() {
+    if (!leaving.empty()) DestroySomeLeaving();
 }
 
 double LevelVisualizer::SteppedSinceBuild() const {

@@ -101,6 +101,16 @@ public:
     // instructions).
     static constexpr float kMakeAhead = 2.f / 60.f;
 
+    // The trays of the level before leave the table at the start of a build: hidden at once, so
+    // that not one frame shows them, and destroyed this many a frame from then on. Destroyed all in
+    // the frame that builds (the largest table is 1,268 objects), they made that frame, the one of
+    // the press on the end screen's button, the busiest of the game.
+    static constexpr int kTraysLeavingPerFrame = 6;
+    // Trays of an earlier level still waiting to be destroyed (hidden under the level root).
+    std::size_t TraysLeaving() const { return leaving.size(); }
+
+    void Update() override;
+
 private:
     // A table tray of the build in progress still to be made, in the order of the fly-in.
     struct PendingTray {
@@ -126,6 +136,12 @@ private:
     double buildClockStart = 0.0;
     // Seconds the build's tweens have been stepped by, before this frame's step.
     double SteppedSinceBuild() const;
+
+    // Hides every tray under the level root and lists it to be destroyed.
+    void HideLeavingTrays();
+    // Destroys the next few of them (at the end of this frame).
+    void DestroySomeLeaving();
+    std::vector<Ref<GameObject>> leaving;
 
     // The draw buttons and cleared indications live on the canvas, outside the docks' own objects;
     // they go with the level they were made for, so a rebuilt level never shows a stale button.

@@ -15,11 +15,15 @@
 #include "Deck3DView.h"
 #include "Dock3DView.h"
 #include "GameManager.h"
+#include "GameOverView.h"
 #include "LevelVisualizer.h"
 #include "TileView3D.h"
 #include "app/HudBuilder.h"
 #include "app/SceneFramer.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Time.h"
 #include "support/SceneFixture.h"
 
@@ -275,6 +279,72 @@ TEST_F(BuilderSceneTest, TwoDocksGetTwoButtonsThatDrawForTheirOwnDock) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(first.docksTileView->tileID, 12);
     EXPECT_EQ(second.docksTileView->tileID, 11);
+}
+
+// The table a build replaces is hidden in the frame of the press that starts the build (nothing of
+// it is drawn or picked from then on) and destroyed a few trays a frame after it, long before the
+// new level is in play; the level root then holds the new level's trays alone, in file order. The
+// presses: the top bar's restart, the end screen's button after a forced win (the next level, with
+// other trays), and R twice in a row (the second build replaces the first one's trays as well as
+// the hidden ones still waiting).
+TEST_F(BuilderSceneTest, TheTableBeforeIsHiddenAtOnceAndGoneWithinAFewFrames) {
+    StartBuild();
+    ASSERT_TRUE(RunUntilPlaying());
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } presses[] = {
+        {"the top bar's restart", [this] { ClickButton(*scene.hud.restartButton); }},
+        {"the end screen's button after a forced win",
+         [this] {
+             PressKey(Key::G);
+             const Button& next = *scene.hud.gameOver->endGameButton;
+             ASSERT_TRUE(RunUntil([&] { return next.IsInteractable(); }));
+             ClickButton(next);
+         }},
+        {"R twice in a row",
+         [this] {
+             PressKey(Key::R);
+             PressKey(Key::R);
+         }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(Controller().currentState(), GameState::Playing);
+        std::vector<Ref<GameObject>> before;
+        std::vector<Vec3> places;
+        for (const Transform* child : scene.levelRoot->Children()) {
+            before.emplace_back(&child->gameObject());
+            places.push_back(child->position());
+        }
+        ASSERT_FALSE(before.empty());
+        const int build = Controller().BuildCount();
+        p.press();
+        ASSERT_GT(Controller().BuildCount(), build);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (!before[i]) continue;
+            EXPECT_FALSE(before[i]->activeInHierarchy()) << "tray " << before[i]->name << " still shows";
+            RaycastHit hit;
+            const Vec2 point = ScreenPointOf(places[i]);
+            if (Physics::Raycast(Camera::Main()->ScreenPointToRay(point), hit) && hit.transform) {
+                EXPECT_FALSE(hit.transform->IsChildOf(before[i]->transform())) << "a tap reaches " << before[i]->name;
+            }
+        }
+        const std::size_t frames =
+            (before.size() + LevelVisualizer::kTraysLeavingPerFrame - 1) / LevelVisualizer::kTraysLeavingPerFrame;
+        for (std::size_t f = 0; f < frames; ++f) Step();
+        for (const Ref<GameObject>& tray : before) EXPECT_FALSE(tray) << "a tray of the table before is still there";
+        EXPECT_EQ(scene.visualizer->TraysLeaving(), 0u);
+
+        ASSERT_TRUE(RunUntilPlaying());
+        const std::vector<TileData>& tiles = Controller().CurrLevelData().tiles;
+        ASSERT_EQ(scene.levelRoot->childCount(), static_cast<int>(tiles.size()));
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const GameObject& tray = scene.levelRoot->GetChild(static_cast<int>(i))->gameObject();
+            EXPECT_EQ(tray.name, "Tile_" + std::to_string(tiles[i].id));
+            EXPECT_TRUE(tray.activeInHierarchy()) << tray.name;
+        }
+    }
 }
 
 }  // namespace
