@@ -64,14 +64,16 @@ Rect ViewExtent(Vec3 boxMin, Vec3 boxMax, Vec3 centre) {
     return extent;
 }
 
-float MinViewZ(Vec3 boxMin, Vec3 boxMax, Vec3 centre) {
-    const Quat toView = glm::conjugate(SceneCamera::Rotation());
-    float z = kInf;
+// ViewExtent and the nearest depth of the box's corners in one pass, the turn into view space given:
+// a level's trays are framed by both, and the turn is worked out from the camera's tilt.
+void BoxInView(const Quat& toView, Vec3 boxMin, Vec3 boxMax, Vec3 centre, Rect& extent, float& nearest) {
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner{(i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y, (i & 4) ? boxMax.z : boxMin.z};
-        z = std::min(z, (toView * (centre + corner)).z);
+        const Vec3 v = toView * (centre + corner);
+        extent.min = glm::min(extent.min, Vec2(v.x, v.y));
+        extent.max = glm::max(extent.max, Vec2(v.x, v.y));
+        nearest = std::min(nearest, v.z);
     }
-    return z;
 }
 
 // The row of deck and docks at one scale, in pixels around the deck's place on the screen (the
@@ -175,11 +177,8 @@ CameraFit FitTrays(const std::vector<Vec3>& trayCentres, Rect area, Vec2 screenS
     Rect extent{Vec2(kInf), Vec2(-kInf)};
     float nearest = kInf;
     const std::vector<Vec3> centres = trayCentres.empty() ? std::vector<Vec3>{Vec3(0.f)} : trayCentres;
-    for (const Vec3& c : centres) {
-        const Rect e = ViewExtent(kTrayBoxMin, kTrayBoxMax, c);
-        extent = Union(extent, e);
-        nearest = std::min(nearest, MinViewZ(kTrayBoxMin, kTrayBoxMax, c));
-    }
+    const Quat toView = glm::conjugate(SceneCamera::Rotation());
+    for (const Vec3& c : centres) BoxInView(toView, kTrayBoxMin, kTrayBoxMax, c, extent, nearest);
     const float width = std::max(extent.width(), 1e-3f);
     const float height = std::max(extent.height(), 1e-3f);
     CameraFit fit;

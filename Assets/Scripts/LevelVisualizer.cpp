@@ -179,6 +179,7 @@ void LevelVisualizer::HideLeavingTrays() {
         tray.SetActive(false);
         leaving.emplace_back(&tray);
     }
+    hiddenInFrame = Time::frameCount();
 }
 
 void LevelVisualizer::DestroySomeLeaving() {
@@ -189,7 +190,8 @@ void LevelVisualizer::DestroySomeLeaving() {
 }
 
 void LevelVisualizer::Update() {
-    if (!leaving.empty()) DestroySomeLeaving();
+    // Not in the frame that hid them: it is the press's, which starts the build.
+    if (!leaving.empty() && Time::frameCount() != hiddenInFrame) DestroySomeLeaving();
 }
 
 double LevelVisualizer::SteppedSinceBuild() const {

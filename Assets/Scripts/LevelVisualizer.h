@@ -3,6 +3,7 @@
 // placed by column, row and layer, covered or open by the block rule, flown in one after another;
 // then the deck and the docks with their draw buttons and cleared indications; then the lids of the
 // open trays open one by one. At the end it hands the controller the four results.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -104,7 +105,8 @@ public:
     // The trays of the level before leave the table at the start of a build: hidden at once, so
     // that not one frame shows them, and destroyed this many a frame from then on. Destroyed all in
     // the frame that builds (the largest table is 1,268 objects), they made that frame, the one of
-    // the press on the end screen's button, the busiest of the game.
+    // the press on the end screen's button, the busiest of the game; the first go in the frame
+    // after it.
     static constexpr int kTraysLeavingPerFrame = 6;
     // Trays of an earlier level still waiting to be destroyed (hidden under the level root).
     std::size_t TraysLeaving() const { return leaving.size(); }
@@ -137,11 +139,12 @@ private:
     // Seconds the build's tweens have been stepped by, before this frame's step.
     double SteppedSinceBuild() const;
 
-    // Hides every tray under the level root and lists it to be destroyed.
+    // Hides every tray under the level root and lists it to be destroyed, from the next frame on.
     void HideLeavingTrays();
     // Destroys the next few of them (at the end of this frame).
     void DestroySomeLeaving();
     std::vector<Ref<GameObject>> leaving;
+    std::int64_t hiddenInFrame = -1;
 
     // The draw buttons and cleared indications live on the canvas, outside the docks' own objects;
     // they go with the level they were made for, so a rebuilt level never shows a stale button.

@@ -330,8 +330,11 @@ TEST_F(BuilderSceneTest, TheTableBeforeIsHiddenAtOnceAndGoneWithinAFewFrames) {
                 EXPECT_FALSE(hit.transform->IsChildOf(before[i]->transform())) << "a tap reaches " << before[i]->name;
             }
         }
+        // Those of the table before, and of a build the second R stopped.
+        const std::size_t leaving = scene.visualizer->TraysLeaving();
+        EXPECT_GE(leaving, before.size());
         const std::size_t frames =
-            (before.size() + LevelVisualizer::kTraysLeavingPerFrame - 1) / LevelVisualizer::kTraysLeavingPerFrame;
+            (leaving + LevelVisualizer::kTraysLeavingPerFrame - 1) / LevelVisualizer::kTraysLeavingPerFrame;
         for (std::size_t f = 0; f < frames; ++f) Step();
         for (const Ref<GameObject>& tray : before) EXPECT_FALSE(tray) << "a tray of the table before is still there";
         EXPECT_EQ(scene.visualizer->TraysLeaving(), 0u);
