@@ -12,9 +12,12 @@
 // frame, start-up included: the fly-in's frame i is startup_frames + i) under
 //   valgrind --tool=callgrind --instr-atstart=no bench_busiest_frame --benchmark_filter=FirstBuild
 // collects that frame alone (the filter picks the run). CAKEDOCK_BENCH_DUMP_EACH_FRAME=1 under
-//   valgrind --tool=callgrind --dump-line=no bench_busiest_frame --benchmark_filter=AfterFirstShown
-// writes one profile per frame instead (callgrind.out.PID.N, N the frame counted from 1): their
-// totals are each frame's instructions, which a busy machine does not change.
+//   valgrind --tool=callgrind --dump-line=no --separate-threads=yes
+//     bench_busiest_frame --benchmark_filter=AfterFirstShown
+// writes one profile per frame instead (callgrind.out.PID.N-01 holds frame N - 1 counted from 1,
+// the first what came before the first frame; -01 is the main thread, the settings being written
+// on a thread of their own): their totals are each frame's instructions, which a busy machine does
+// not change. The shown frame i (worst_frame) is profile i + 2 + the loading frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
