@@ -76,6 +76,8 @@ const FontMeasure& FontMeasure::Default() {
 
 void FontMeasure::UseFontFile(std::string path) { FontFile() = std::move(path); }
 
+const std::string& FontMeasure::DefaultFile() { return FontFile(); }
+
 bool FontMeasure::Open(const std::string& path) {
     // One read of the whole file (a byte at a time through a stream iterator costs fifty times as
     // much, the better part of a frame).

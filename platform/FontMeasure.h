@@ -21,6 +21,7 @@ public:
     static const FontMeasure& Default();
     // Which file Default() opens; a backend calls it before the first label is laid out.
     static void UseFontFile(std::string path);
+    static const std::string& DefaultFile();
 
     FontMeasure();
     ~FontMeasure();
@@ -30,6 +31,9 @@ public:
     // False (keeping the stand-in) when the file cannot be read or is no TrueType font.
     bool Open(const std::string& path);
     bool IsOpen() const { return font != nullptr; }
+    // The file's bytes as read (none for the stand-in): a rasteriser of the same file takes them
+    // rather than reading the file again. They live as long as this measure.
+    const std::vector<unsigned char>& Bytes() const { return data; }
 
     // The advance of a run of UTF-8 text (kerning included) at em size `size`.
     float Width(std::string_view utf8, float size) const;

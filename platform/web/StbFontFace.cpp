@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/FontMeasure.h"
 #include "platform/gl/FontFace.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -46,14 +47,22 @@ constexpr std::size_t kMaxFontBytes = std::size_t{1} << 30;
 class StbFontFace final : public FontFace {
 public:
     bool Open(const std::string& path, std::string& error) override {
-        // One read of the whole file: a byte at a time through a stream costs the page's start-up
-        // milliseconds.
-        const FileText read = ReadRegularFile(path, kMaxFontBytes);
-        data.assign(read.text.begin(), read.text.end());
-        const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
-        if (offset < 0 || stbtt_InitFont(&font, data.data(), offset) == 0) {
+        // The labels' layout reads the same file (FontMeasure): its bytes are taken as they are.
+        // Another file is read whole, at once (a byte at a time through a stream costs the page's
+        // start-up milliseconds).
+        const FontMeasure* measure = path == FontMeasure::DefaultFile() ? &FontMeasure::Default() : nullptr;
+        if (measure != nullptr && measure->IsOpen()) {
+            data = &measure->Bytes();
+        } else {
+            const FileText read = ReadRegularFile(path, kMaxFontBytes);
+            own.assign(read.text.begin(), read.text.end());
+            data = &own;
+        }
+        const int offset = data->empty() ? -1 : stbtt_GetFontOffsetForIndex(data->data(), 0);
+        if (offset < 0 || stbtt_InitFont(&font, data->data(), offset) == 0) {
             error = "the font " + path + " cannot be opened (not a TrueType file, or missing from the page)";
-            data.clear();
+            own.clear();
+            data = &own;
             return false;
         }
         stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
@@ -61,7 +70,7 @@ public:
     }
 
     bool Metrics(int pixelSize, FontMetrics& metrics) override {
-        if (data.empty()) return false;
+        if (data->empty()) return false;
         const float scale = Scale(pixelSize);
         metrics.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * scale));
         metrics.descent = static_cast<int>(std::ceil(static_cast<float>(-descent) * scale));
@@ -70,7 +79,7 @@ public:
     }
 
     bool Measure(int pixelSize, const std::string& utf8, int& width) override {
-        if (data.empty()) return false;
+        if (data->empty()) return false;
         width = static_cast<int>(std::ceil(Advance(pixelSize, CodePoints(utf8), nullptr)));
         return true;
     }
@@ -132,7 +141,9 @@ private:
         return pen;
     }
 
-    std::vector<unsigned char> data;
+    // The font's bytes: FontMeasure's, or `own`.
+    std::vector<unsigned char> own;
+    const std::vector<unsigned char>* data = &own;
     stbtt_fontinfo font{};
     int ascent = 0;
     int descent = 0;
