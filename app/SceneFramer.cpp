@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
 
 BoardFraming::ScreenSpace SceneFramer::Space() const {
     BoardFraming::ScreenSpace space;
@@ -78,6 +79,7 @@ void SceneFramer::Fit() {
     }
     hudRects = space.hud;
     hudChecks = kHudCheckFrames;
+    fittedInFrame = Time::frameCount();
     counterLayout = BoardFraming::LayOutCounter(numDocks, deckTrays, space);
     playArea = BoardFraming::PlayArea(space, counterLayout.bounds);
     const BoardFraming::CameraFit fit = BoardFraming::FitTrays(trayCentres, playArea, space.size);
@@ -120,7 +122,7 @@ void SceneFramer::Update() {
     if (!framed) return;
     if (!(Current() == basis)) {
         Refit();
-    } else if (hudChecks > 0) {
+    } else if (hudChecks > 0 && Time::frameCount() != fittedInFrame) {
         // A HUD that keeps moving (an animated button) is followed for these frames only.
         const int left = hudChecks - 1;
         if (HudScreenRects(hud, controller && controller->showingTutorial) != hudRects) Refit();

@@ -4,6 +4,7 @@
 // changes, it frames the level's trays, every layer included, in the play area and puts the deck
 // and the docks in the counter under it, clear of the HUD (see BoardFraming). The same path serves
 // a window that is resized and a phone that turns. The scene owns it; it only refers to the rest.
+#include <cstdint>
 #include <vector>
 
 #include "LevelVisualizer.h"
@@ -62,8 +63,11 @@ private:
     // The HUD lays itself out again when the canvas changes size, in its own update, which may
     // come after this framer's: for a few frames after a change the HUD's rectangles are compared
     // with those the framing was made for.
+    // The checks run in the frames after the framing's (its frame has just measured them; a build
+    // frames its level in the press's frame, a busy one).
     std::vector<Rect> hudRects;
     int hudChecks = 0;
+    std::int64_t fittedInFrame = -1;
     static constexpr int kHudCheckFrames = 3;
     Rect playArea;
     BoardFraming::CounterLayout counterLayout;
