@@ -107,6 +107,10 @@ struct WebBackend::Impl {
         return {static_cast<float>(x * sx), static_cast<float>(drawableH - y * sy)};
     }
     void Frame();
+    // One frame of the game from `now` (ms) on: its step, the page's work after it.
+    void Step(double now);
+    // Off while a frame is stepped undrawn.
+    bool drawing = true;
     void SetHidden(bool hide);
     void LoseContext();
     void RestoreContext();
@@ -206,9 +210,25 @@ void WebBackend::Impl::Frame() {
         lastFrameMs = now;
         return;
     }
+    Fit();
+    // The scene's first frame starts its behaviours and would show the table before its level,
+    // which the controller builds in the frame after: it is stepped undrawn, and the level's frame
+    // follows in the same animation frame. The first picture the browser gets is then the level's,
+    // and it comes one animation frame sooner, with no drawing of the frame before still in the
+    // browser's hands (a software GL shows a frame only once the one before is drawn).
+    if (framesRun == 0) {
+        drawing = false;
+        Step(now);
+        drawing = true;
+        Step(emscripten_get_now());
+        return;
+    }
+    Step(now);
+}
+
+void WebBackend::Impl::Step(double now) {
     const float dt = static_cast<float>(std::max(now - lastFrameMs, 0.0) / 1000.0);
     lastFrameMs = now;
-    Fit();
     World::Step(std::clamp(dt, 0.f, kMaxStep), dt);
     if (eachFrame) eachFrame();
     stepMs = emscripten_get_now() - now;
@@ -398,7 +418,7 @@ void WebBackend::Reinstall() {
             b->silent->EndFrame();
             b->silent->ClearPlayed();
         }
-        if (!b->contextLost) b->renderer->Render(0, b->drawableW, b->drawableH);
+        if (!b->contextLost && b->drawing) b->renderer->Render(0, b->drawableW, b->drawableH);
     });
 }
 
