@@ -12,7 +12,6 @@
 #include "platform/Log.h"
 #include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
-#include "platform/Sprite.h"
 #include "platform/Screen.h"
 #include "platform/gl/CanvasBatch.h"
 #include "platform/gl/CanvasDamage.h"
@@ -426,105 +425,11 @@ void Renderer::ForgetFrame() {
 
 const DamageMask& Renderer::ScreenChanges() const { return impl->screen; }
 
-void Renderer::WarmUp(unsigned framebuffer, int width, int height) {
+bool Renderer::CheckPrograms() {
     Impl& r = *impl;
-    if (!r.ProgramsChecked() || width <= 0 || height <= 0) return;
-    // Every check and query first: one after a draw would wait for that draw.
-    const bool shadows = lighting.shadows && r.ShadowsReady();
-    const bool smoothing = smoothEdges && r.smoother.Prepare(r.dialect, width, height);
-    // One triangle over the whole view, front facing as Render turns the faces of an unmirrored
-    // view (clockwise), in an identity view, at its near side (so that whatever depth the target
-    // holds, it is drawn): the scissor keeps it to one pixel.
-    auto mesh = std::make_shared<Mesh>();
-    mesh->positions = {{-1.f, -1.f, -0.99f}, {-1.f, 3.f, -0.99f}, {3.f, -1.f, -0.99f}};
-    mesh->normals.assign(3, Vec3(0.f, 0.f, -1.f));
-    mesh->indices = {0, 1, 2};
-    const std::shared_ptr<const Mesh> shared = mesh;
-    MeshInstances batch;
-    MeshInstance one{};
-    for (int row = 0; row < 3; ++row) one.model[row][row] = one.normal[row][row] = 1.f;
-    one.color = Color(1.f);
-    batch.instances.push_back(one);
-    batch.sources.push_back({nullptr, Bounds{}, true});
-    batch.groups.push_back({&shared, 0, 1, true});
-    // The canvases sample plain colours and labels (one level) and sprites (mipmapped).
-    const Sprite mipmapped(2, 2, "warm-up");
-    QuadBatch quads;
-    const Vec3 corners[4] = {{-1.f, -1.f, -0.99f}, {-1.f, 1.f, -0.99f}, {1.f, 1.f, -0.99f}, {1.f, -1.f, -0.99f}};
-    quads.AddQuad(TextureRef::White(), corners, Vec2(0.f), Vec2(1.f), Color(0.f));
-    quads.AddQuad(TextureRef::ForSprite(mipmapped), corners, Vec2(0.f), Vec2(1.f), Color(0.f));
-    const Mat4 identity(1.f);
-    glFrontFace(GL_CW);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-
-    // The opaque 3D pass as a view without casters draws it (a level's first frame), in the state
-    // Render sets for it.
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothing ? r.smoother.Framebuffer() : framebuffer);
-    glViewport(0, 0, width, height);
-    const auto& u = r.litU;
-    r.lit.Use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniform1i(u.shadowMap, 1);
-    glUniform1f(u.shadowEnabled, 0.f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    r.PrepareInstances(batch, r.opaqueRanges, 0);
-    r.DrawGroups(batch, r.opaqueRanges, 0, false);
-    if (smoothing) {
-        r.smoother.Smooth(0, 0, 1, 1);
-        r.smoother.CopyTo(framebuffer, PixelRect{0, 0, 1, 1});
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 1, 1);
-    }
-
-    // The canvases over it.
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    r.DrawQuads(quads, r.canvasStream, identity);
-    glDisable(GL_BLEND);
-
-    // The shadow map, which the frames after draw into once the level's trays come to rest (its
-    // program checked above rather than then, when the check would wait for those frames' drawing).
-    if (shadows) {
-        r.shadowMap.Begin();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.f);
-        r.PrepareInstances(batch, r.casterRanges, 2);
-        r.shadow.Use();
-        glUniformMatrix4fv(r.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniform1f(r.shadowFlatten, 1.f);
-        r.DrawGroups(batch, r.casterRanges, 2, true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        r.shadowMap.End(framebuffer, width, height);
-    }
-
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    // The triangle leaves the mesh cache with the buffers it went into: the scene's meshes start
-    // in fresh ones, as without the warm-up.
-    r.meshCache.Create();
-    r.stats = RenderStats{};
-    ForgetFrame();
-    glFlush();
+    if (!r.ProgramsChecked()) return false;
+    if (lighting.shadows) r.ShadowsReady();
+    return true;
 }
 
 void Renderer::Render(unsigned framebuffer, int width, int height) {

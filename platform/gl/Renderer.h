@@ -99,13 +99,12 @@ public:
 
     // Draws into `framebuffer` (0: the window), `width` x `height` pixels.
     void Render(unsigned framebuffer, int width, int height);
-    // Draws one pixel of `framebuffer` (and of the renderer's own targets: the shadow map, the
-    // edge filter's) with each program and each pipeline state a frame draws with, the programs
-    // started late checked first, and hands that to GL without waiting for it. A GL that compiles
-    // its pipelines at their first draw (a software GL, in a browser's GPU process) then compiles
-    // them beside the caller's start-up, rather than in the first frames. What it draws is
-    // undefined until the next Render, which draws every pixel anew.
-    void WarmUp(unsigned framebuffer, int width, int height);
+    // Checks the programs Init started late and makes the shadow pass's program and map, drawing
+    // nothing; false when a program does not build (said once, as at the first Render). For a GL
+    // that compiles beside its caller: checked before anything is drawn, the checks wait for
+    // nothing but the compiles, where at the first frame (and the shadow pass's at the first that
+    // casts a shadow) they wait for all the drawing handed over before them.
+    bool CheckPrograms();
 
     // Smooths the edges of the 3D pass with a filter (see EdgeSmoother.h) rather than leaving
     // that to multisampling: for targets without samples. Makes what it needs for that size and

@@ -374,7 +374,7 @@ bool WebBackend::Init(const WebOptions& options) {
     b.renderer = std::make_unique<Renderer>();
     std::string why;
     // The programs are only started here: the GPU process compiles them while the page goes on,
-    // and the warm-up below checks them.
+    // and they are checked below.
     if (!b.renderer->Init(GlDialect::Es300, options.fontPath, why, /*checkLate=*/true)) {
         b.error = "the renderer cannot start: " + why;
         b.renderer.reset();
@@ -383,11 +383,10 @@ bool WebBackend::Init(const WebOptions& options) {
     MarkStartup("cakedock:renderer-ready");
     Log::Debug(std::string("video: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    // A software GL compiles each pipeline at its first draw: one pixel drawn with each that the
-    // first frame uses, handed to the GPU process without waiting, has it compile them while the
-    // page builds its scene. After the queries above, which would wait for that drawing.
-    b.renderer->WarmUp(0, b.drawableW, b.drawableH);
-    MarkStartup("cakedock:warmed-up");
+    // Checked before anything is drawn: the shadow pass's check at the first frame with something
+    // to cast a shadow waited for the level's first frames, which a software GL draws in 80-100 ms.
+    b.renderer->CheckPrograms();
+    MarkStartup("cakedock:programs-checked");
     // Opened at the first touch, click or key (OpenSound); until then loops wait and effects go
     // unheard, as they would in a browser that has not let the page sound yet.
     if (!options.noAudio) b.audio = std::make_shared<OpenAlAudioDevice>();

@@ -208,64 +208,26 @@ TEST_F(RendererTest, AReceiverAloneDrawsNoShadowPass) {
 }
 
 // Programs only started at Init (the page's renderer, whose browser compiles beside it) and checked
-// at the first frame draw that frame as programs checked at once do, shadow pass and all.
-TEST_F(RendererTest, ProgramsCheckedAtTheFirstFrameDrawTheSameFrame) {
+// at the first frame, or before it with the shadow pass's (CheckPrograms), draw that frame as
+// programs checked at once do, shadow pass and all.
+TEST_F(RendererTest, ProgramsCheckedLateDrawTheSameFrame) {
     MakeCamera();
     MakeBox({0.f, 0.f, 2.f}, {9.f, 9.f, 0.2f}, {0.8f, 0.8f, 0.8f, 1.f});
     MakeBox({0.f, 0.f, 0.f}, Vec3(1.f), {0.8f, 0.3f, 0.3f, 1.f});
     const SdlPixels now = Render();
     Renderer& renderer = *backend->renderer();
     const std::string font = SdlOptions{}.fontPath;
-    std::string error;
-    ASSERT_TRUE(renderer.Init(renderer.Dialect(), font, error, /*checkLate=*/true)) << error;
-    const SdlPixels late = Render();
-    EXPECT_TRUE(renderer.LastStats().shadows);
-    EXPECT_TRUE(late.rgba == now.rgba) << "the frame differs";
-    // Back as the session's other tests have it.
-    ASSERT_TRUE(renderer.Init(renderer.Dialect(), font, error)) << error;
-}
-
-// A warm-up before the first frame (the page's, whose browser compiles what a frame draws with at
-// its first draw) changes no pixel of the frames after it: with programs checked late or at once,
-// drawn whole or into the edge filter's kept picture, which the warm-up's pixel went into.
-TEST_F(RendererTest, AWarmUpLeavesTheFramesAfterItAsTheyWere) {
-    Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
-    camera->transform().localPosition = {0.f, 1.5f, -10.f};
-    camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
-    MeshRenderer* table = MakeBox({0.f, 0.f, 0.5f}, {60.f, 60.f, 0.4f}, {0.62f, 0.44f, 0.3f, 1.f});
-    table->castShadows = false;
-    MakeTray({-0.6f, 0.6f, 0.f}, {0.85f, 0.15f, 0.2f, 1.f});
-    MeshRenderer* lid = MakeBox({-0.6f, 0.6f, -0.5f}, {2.f, 2.f, 0.2f}, {0.3f, 0.8f, 0.9f, 0.5f});
-    lid->material->transparent = true;
-    GameObject* circle = GameObject::Create("Circle");
-    circle->transform().localPosition = {1.5f, 2.5f, -0.9f};
-    auto* sprite = circle->AddComponent<SpriteRenderer>();
-    sprite->sprite = SpriteShapes::Circle(64);
-    sprite->color = {1.f, 1.f, 1.f, 0.6f};
-    // The bottom left corner, where the warm-up draws, shows the tray.
-    camera->transform().localPosition = {2.5f, 3.5f, -10.f};
-
-    Renderer& renderer = *backend->renderer();
-    const std::string font = SdlOptions{}.fontPath;
-    const SdlPixels cold = Render();
-    const int width = Screen::Width();
-    const int height = Screen::Height();
-    for (const bool late : {false, true}) {
-        for (const bool smoothing : {false, true}) {
-            std::string error;
-            ASSERT_TRUE(renderer.Init(renderer.Dialect(), font, error, late)) << error;
-            const SdlPixels first = Render();
-            ASSERT_TRUE(first.rgba == cold.rgba);
-            renderer.smoothEdges = smoothing && renderer.PrepareEdgeSmoothing(width, height);
-            EXPECT_EQ(renderer.smoothEdges, smoothing) << "this GL has no edge filter";
-            renderer.WarmUp(0, width, height);
-            renderer.smoothEdges = false;
-            EXPECT_TRUE(Render().rgba == first.rgba) << "the frame after the warm-up differs (late " << late
-                                                     << ", smoothing " << smoothing << ")";
-            EXPECT_TRUE(renderer.LastStats().shadows);
-            EXPECT_TRUE(Render().rgba == first.rgba) << "the frame after that differs";
+    for (const bool beforeTheFrame : {false, true}) {
+        std::string error;
+        ASSERT_TRUE(renderer.Init(renderer.Dialect(), font, error, /*checkLate=*/true)) << error;
+        if (beforeTheFrame) {
+            EXPECT_TRUE(renderer.CheckPrograms());
         }
+        const SdlPixels late = Render();
+        EXPECT_TRUE(renderer.LastStats().shadows) << beforeTheFrame;
+        EXPECT_TRUE(late.rgba == now.rgba) << "the frame differs, checked before it: " << beforeTheFrame;
     }
+    // Back as the session's other tests have it.
     std::string error;
     ASSERT_TRUE(renderer.Init(renderer.Dialect(), font, error)) << error;
 }
