@@ -275,7 +275,8 @@ bool DamageMask::Meets(const PixelRect& rect) const {
 void FrameDamage::Gather(const MeshInstances& batch, int stream) {
     for (std::size_t i = 0; i < batch.instances.size(); ++i) {
         const InstanceSource& s = batch.sources[i];
-        now.push_back({s.renderer, s.renderer->mesh.get(), batch.instances[i], s.box, static_cast<std::uint32_t>(i),
+        nowKeys.push_back({s.renderer, s.mesh, static_cast<std::uint32_t>(now.size())});
+        now.push_back({s.renderer, s.mesh, batch.instances[i], s.box, static_cast<std::uint32_t>(i),
                        static_cast<std::uint8_t>(stream), stream == 0 && s.renderer->castShadows});
     }
     unchanged[stream].assign(batch.instances.size(), 0);
@@ -288,36 +289,42 @@ bool FrameDamage::Same(const Record& a, const Record& b) {
 
 void FrameDamage::Compare(const MeshInstances& opaque, const MeshInstances& blended) {
     now.clear();
+    nowKeys.clear();
     changedBoxes.clear();
     Gather(opaque, 0);
     Gather(blended, 1);
-    const auto byRenderer = [](const Record& a, const Record& b) {
+    const auto byRenderer = [](const Key& a, const Key& b) {
         if (a.renderer != b.renderer) return std::less<const void*>()(a.renderer, b.renderer);
         return std::less<const void*>()(a.mesh, b.mesh);
     };
-    std::sort(now.begin(), now.end(), byRenderer);
-    // Both lists are in the same order: walk them side by side.
+    std::sort(nowKeys.begin(), nowKeys.end(), byRenderer);
+    // Both lists of keys are in the same order: walk them side by side.
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < now.size() || j < last.size()) {
-        if (j == last.size() || (i < now.size() && byRenderer(now[i], last[j]))) {
-            changedBoxes.push_back({now[i].box, now[i].casts});
+    while (i < nowKeys.size() || j < lastKeys.size()) {
+        if (j == lastKeys.size() || (i < nowKeys.size() && byRenderer(nowKeys[i], lastKeys[j]))) {
+            const Record& n = now[nowKeys[i].record];
+            changedBoxes.push_back({n.box, n.casts});
             ++i;
-        } else if (i == now.size() || byRenderer(last[j], now[i])) {
-            changedBoxes.push_back({last[j].box, last[j].casts});
+        } else if (i == nowKeys.size() || byRenderer(lastKeys[j], nowKeys[i])) {
+            const Record& l = last[lastKeys[j].record];
+            changedBoxes.push_back({l.box, l.casts});
             ++j;
         } else {
-            if (Same(now[i], last[j])) {
-                unchanged[now[i].stream][now[i].index] = 1;
+            const Record& n = now[nowKeys[i].record];
+            const Record& l = last[lastKeys[j].record];
+            if (Same(n, l)) {
+                unchanged[n.stream][n.index] = 1;
             } else {
-                changedBoxes.push_back({last[j].box, last[j].casts});
-                changedBoxes.push_back({now[i].box, now[i].casts});
+                changedBoxes.push_back({l.box, l.casts});
+                changedBoxes.push_back({n.box, n.casts});
             }
             ++i;
             ++j;
         }
     }
     std::swap(last, now);
+    std::swap(lastKeys, nowKeys);
 }
 
 bool FrameDamage::Unchanged(int stream, std::size_t index) const {
@@ -325,4 +332,7 @@ bool FrameDamage::Unchanged(int stream, std::size_t index) const {
     return unchanged[stream][index] != 0;
 }
 
-void FrameDamage::Forget() { last.clear(); }
+void FrameDamage::Forget() {
+    last.clear();
+    lastKeys.clear();
+}

@@ -137,11 +137,20 @@ private:
         std::uint8_t stream;
         bool casts;
     };
+    // A record's place in its list, under the renderer and mesh it is known by: the keys are
+    // sorted, not the records, which are many times their size.
+    struct Key {
+        const void* renderer;
+        const void* mesh;
+        std::uint32_t record;
+    };
     void Gather(const MeshInstances& batch, int stream);
     static bool Same(const Record& a, const Record& b);
 
     std::vector<Record> last;
     std::vector<Record> now;
+    std::vector<Key> lastKeys;
+    std::vector<Key> nowKeys;
     std::vector<Changed> changedBoxes;
     std::vector<std::uint8_t> unchanged[2];
 };

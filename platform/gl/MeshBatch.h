@@ -21,6 +21,7 @@
 #include "platform/Math.h"
 
 class MeshRenderer;
+struct FrameScene;
 struct Mesh;
 
 // One renderer as the lit shader reads it: the rows of its local-to-world matrix, the rows of its
@@ -41,13 +42,17 @@ struct MeshGroup {
     bool castsShadows;
 };
 
-// Where an instance came from, beside it: its renderer, its world box and whether that box lies
-// near the view (see MeshBatch::casters).
+// Where an instance came from, beside it: its renderer and mesh, its world box and whether that
+// box lies near the view (see MeshBatch::casters).
 struct InstanceSource {
     const MeshRenderer* renderer;
+    const Mesh* mesh;
     Bounds box;
     bool nearView;
 };
+
+// The local-to-world matrix an instance carries in its rows.
+Mat4 ModelOf(const MeshInstance& instance);
 
 struct MeshInstances {
     std::vector<MeshInstance> instances;
@@ -91,21 +96,29 @@ struct MeshBatch {
     // `view` is the camera's world-to-camera matrix (z = distance along the view); renderers whose
     // box lies well outside halfExtents (the visible half width and height) still draw but are
     // left out of `casters`, so a tray flying in from far away does not spread the shadow map thin.
-    void Build(const std::vector<const MeshRenderer*>& renderers, const Mat4& view, Vec2 halfExtents);
+    // The renderers are the scene's meshes, each at its world matrix (FrameScene::meshWorld).
+    void Build(const FrameScene& scene, const Mat4& view, Vec2 halfExtents);
 
-    // The instance of `renderer` (its colour's alpha forced to 1 when `opaque`).
+    // The instance of `renderer` (its colour's alpha forced to 1 when `opaque`), at `model`, its
+    // transform's local-to-world matrix.
+    static MeshInstance InstanceOf(const MeshRenderer& renderer, const Mat4& model, bool opaque);
     static MeshInstance InstanceOf(const MeshRenderer& renderer, bool opaque);
 
 private:
+    // The renderer's mesh and shadow setting are copied in, so sorting reads no renderer.
     struct Entry {
         const MeshRenderer* renderer;
+        const Mat4* model;
+        const Mesh* mesh;
         Bounds box;
         bool nearView;
+        bool casts;
         // The distance from the camera (of the box's centre).
         float depth;
         std::uint32_t order;
-        // Opaque: the mean distance of its mesh's instances.
+        // Opaque: the mean distance of its mesh's instances, and where in meshDepths that is.
         float meshDepth = 0.f;
+        std::uint32_t meshIndex = 0;
     };
     struct MeshDepth {
         const Mesh* mesh;

@@ -95,6 +95,14 @@ void QuadsOnScreen(const QuadBatch& batch, const Mat4& viewProjection, int width
     }
 }
 
+// The shadow-map texels (or pixels) instance `i` of `batch` can cover through `clipFromWorld`:
+// its mesh's own box carried through its matrix and the projection at once, which hugs a turned
+// mesh closer than its world box does. Seen along the light, a cake's world box takes in its
+// neighbours' texels; on the screen the two differ by next to nothing, and the world box is cheaper.
+PixelRect InstanceRect(const MeshInstances& batch, std::size_t i, const Mat4& clipFromWorld, int width, int height) {
+    return ProjectBox(batch.sources[i].mesh->bounds, clipFromWorld * ModelOf(batch.instances[i]), width, height);
+}
+
 bool SameQuads(const QuadBatch& a, const QuadBatch& b) {
     if (a.vertices.size() != b.vertices.size() || a.ranges.size() != b.ranges.size()) return false;
     for (std::size_t i = 0; i < a.ranges.size(); ++i)
@@ -150,6 +158,9 @@ struct Renderer::Impl {
     // The boxes the cells drawn again are gathered into, each drawn on its own.
     RectSet parts;
     std::vector<PixelRect> onScreen[2];
+    // The shadow-map texels each opaque (0) and blended (1) instance covers, worked out once a
+    // frame for the receivers and for the casters of each box of the map drawn again.
+    std::vector<PixelRect> onMap[2];
     // The boxes the shadow-map texels drawn again are gathered into.
     RectSet shadowParts;
     // What rests this frame, as a shadow's receiver: its box, the shadow texels it covers, and how
@@ -485,7 +496,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
         const Vec3 cameraForward = glm::normalize(Vec3(view[0][2], view[1][2], view[2][2]));
 
         r.scene.Collect();
-        r.meshes.Build(r.scene.meshes, view, halfExtents);
+        r.meshes.Build(r.scene, view, halfExtents);
         r.stats.opaqueRenderers = r.meshes.opaque.renderers;
         r.stats.blendedRenderers = r.meshes.blended.renderers;
         r.stats.spriteRenderers = static_cast<int>(r.scene.sprites.size());
@@ -556,12 +567,14 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
             r.receivers.clear();
             for (int stream = 0; stream < 2; ++stream) {
                 const MeshInstances& batch = stream == 0 ? r.meshes.opaque : r.meshes.blended;
+                std::vector<PixelRect>& onMap = r.onMap[stream];
+                onMap.clear();
+                if (!shadows) continue;
                 for (std::size_t i = 0; i < batch.instances.size(); ++i) {
-                    if (!r.damage.Unchanged(stream, i)) continue;
                     const Bounds& box = batch.sources[i].box;
-                    const PixelRect onMap = ProjectBox(box, lightViewProjection, mapSize, mapSize);
-                    if (onMap.Empty()) continue;
-                    r.receivers.push_back({box, onMap, glm::dot(travel, box.center) + glm::dot(travelAbs, box.extents)});
+                    onMap.push_back(InstanceRect(batch, i, lightViewProjection, mapSize, mapSize));
+                    if (!r.damage.Unchanged(stream, i) || onMap.back().Empty()) continue;
+                    r.receivers.push_back({box, onMap.back(), glm::dot(travel, box.center) + glm::dot(travelAbs, box.extents)});
                 }
             }
             const int padTexels = 2 + static_cast<int>(std::ceil(kShadowLookupTexels));
@@ -630,9 +643,7 @@ void Renderer::Render(unsigned framebuffer, int width, int height) {
                 const MeshInstances* casters = &r.meshes.opaque;
                 if (!whole3d) {
                     const PixelRect box = r.shadowParts[b];
-                    r.castersDrawn.CopyFrom(r.meshes.opaque, true, [&](std::uint32_t i) {
-                        return ProjectBox(r.meshes.opaque.sources[i].box, lightViewProjection, mapSize, mapSize).Meets(box);
-                    });
+                    r.castersDrawn.CopyFrom(r.meshes.opaque, true, [&](std::uint32_t i) { return r.onMap[0][i].Meets(box); });
                     casters = &r.castersDrawn;
                     glEnable(GL_SCISSOR_TEST);
                     glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);

@@ -26,7 +26,7 @@ protected:
         FrameScene scene;
         scene.Collect();
         MeshBatch batch;
-        batch.Build(scene.meshes, Mat4(1.f), {5.f, 5.f});
+        batch.Build(scene, Mat4(1.f), {5.f, 5.f});
         return batch;
     }
 };
@@ -100,11 +100,11 @@ TEST_F(MeshBatchTest, TheListsGrowGeometricallyAndAreReusedFrameAfterFrame) {
     }
     EXPECT_LE(moves, 16) << "2000 appends moved the list " << moves << " times";
 
-    batch.Build(scene.meshes, Mat4(1.f), {50.f, 50.f});
+    batch.Build(scene, Mat4(1.f), {50.f, 50.f});
     ASSERT_EQ(batch.opaque.instances.size(), 2000u);
     const MeshInstance* instances = batch.opaque.instances.data();
     const MeshGroup* groups = batch.opaque.groups.data();
-    batch.Build(scene.meshes, Mat4(1.f), {50.f, 50.f});
+    batch.Build(scene, Mat4(1.f), {50.f, 50.f});
     EXPECT_EQ(batch.opaque.instances.data(), instances);
     EXPECT_EQ(batch.opaque.groups.data(), groups);
     EXPECT_EQ(batch.opaque.groups.size(), 1u);

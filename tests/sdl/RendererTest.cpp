@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <string>
 #include <vector>
 
@@ -312,6 +314,44 @@ TEST_F(RendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
         backend->renderer()->ForgetFrame();
         const SdlPixels whole = Render();
         ASSERT_TRUE(backend->renderer()->LastStats().wholeFrame);
+        ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < kept.rgba.size(); ++i) if (kept.rgba[i] != whole.rgba[i]) ++differing;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+// Meshes turned every way, under a parent that turns and stretches them, are drawn again wherever
+// they reach what changed: a box sliding past turned arms (each reaching out from its pivot, so
+// a wrong turn puts it elsewhere), frame after frame, leaves the picture a whole frame gives, the
+// arms' shadows on the wall too.
+TEST_F(RendererTest, TurnedMeshesAreDrawnAgainWhereverTheyReachWhatChanged) {
+    Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
+    camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
+    MeshRenderer* wall = MakeBox({0.f, 0.f, 1.5f}, {40.f, 40.f, 0.4f}, {0.62f, 0.44f, 0.3f, 1.f});
+    wall->castShadows = false;
+    GameObject* stand = GameObject::Create("Stand");
+    stand->transform().localScale = {1.3f, 0.8f, 1.f};
+    stand->transform().SetLocalEulerAngles({0.f, 0.f, 20.f});
+    auto arm = std::make_shared<Mesh>();
+    arm->Append(*MeshShapes::Box({2.5f, 0.3f, 0.3f}), glm::translate(Mat4(1.f), {1.4f, 0.f, 0.f}));
+    arm->RecalculateBounds();
+    for (int i = 0; i < 3; ++i) {
+        const float f = static_cast<float>(i);
+        MeshRenderer* bar = MakeBox({-1.f + f, -1.f + 0.8f * f, -0.2f * f}, {}, {0.3f + 0.3f * f, 0.7f, 0.4f, 1.f}, arm);
+        bar->transform().SetParent(&stand->transform(), false);
+        bar->transform().SetLocalEulerAngles({25.f * f, 10.f, 35.f + 40.f * f});
+    }
+    MeshRenderer* slider = MakeBox({-3.5f, 3.f, -1.f}, Vec3(0.5f), {0.85f, 0.15f, 0.2f, 1.f});
+    Render();
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        slider->transform().localPosition += Vec3(0.9f, -0.75f, 0.f);
+        const SdlPixels kept = Render();
+        EXPECT_FALSE(backend->renderer()->LastStats().wholeFrame);
+        EXPECT_GT(backend->renderer()->LastStats().redrawnPixels, 0);
+        backend->renderer()->ForgetFrame();
+        const SdlPixels whole = Render();
         ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
         std::size_t differing = 0;
         for (std::size_t i = 0; i < kept.rgba.size(); ++i) if (kept.rgba[i] != whole.rgba[i]) ++differing;
