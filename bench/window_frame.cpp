@@ -38,6 +38,13 @@
 //   showing the frame; cpu_ms is the processor time of all threads (the GL driver's) a frame of the
 //   first session took, the work whatever the machine's load. Not one of bench.sh's figures (run it with --benchmark_filter=WindowPhases).
 // Without an X display every figure is skipped with the reason.
+//
+// To see where the measured frames of WindowPlay*, WindowRounds* and WindowRest* go, in
+// instructions (which a busy machine does not change): CAKEDOCK_BENCH_PROFILE=1 under
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --instr-atstart=no bench_window_frame --benchmark_filter=WindowRoundsLargest
+// collects those frames alone (the build, the warm-up and the restarts are left out); with
+// LP_NUM_THREADS=0 Mesa's llvmpipe draws on the calling thread, so the profile holds the drawing's
+// every instruction too.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -64,6 +71,15 @@
 #include "support/AllocationCounter.h"
 #include "support/Catalogue.h"
 #include "support/GameSession.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CAKEDOCK_PROFILE_ON() CALLGRIND_START_INSTRUMENTATION
+#define CAKEDOCK_PROFILE_OFF() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define CAKEDOCK_PROFILE_ON()
+#define CAKEDOCK_PROFILE_OFF()
+#endif
 
 namespace {
 
@@ -304,6 +320,7 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
         });
         // Only the measured frames count: a restart's build and fly-in are left out.
         allocations = 0;
+        const bool profile = std::getenv("CAKEDOCK_BENCH_PROFILE") != nullptr;
         for (int i = 0; i < kPlayFrames; ++i) {
             if (!rest && !rhythm.Ready()) {
                 state.SkipWithError("the level never came back into play after a restart");
@@ -312,12 +329,14 @@ void PlayLevel(benchmark::State& state, int level, int width, int height, bool s
             }
             measuring = true;
             const AllocationScope counted;
+            if (profile) CAKEDOCK_PROFILE_ON();
             frames.push_back(TimeMs([&] {
                 if (rest)
                     session.Step();
                 else
                     rhythm.Frame();
             }));
+            if (profile) CAKEDOCK_PROFILE_OFF();
             allocations += counted.Count();
             measuring = false;
             const RenderStats& stats = window.backend.renderer()->LastStats();
