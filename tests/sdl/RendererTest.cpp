@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,14 @@ namespace {
 
 class RendererTest : public SdlTest {
 protected:
+    // How many bytes of two pictures differ: every one when they are not of one size.
+    static std::size_t BytesDiffering(const SdlPixels& a, const SdlPixels& b) {
+        if (a.rgba.size() != b.rgba.size()) return std::max(a.rgba.size(), b.rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); ++i) differing += a.rgba[i] != b.rgba[i] ? 1u : 0u;
+        return differing;
+    }
+
     // A tray as the game stacks them: a plate turned to face the camera, three cake wedges on it.
     static GameObject* MakeTray(Vec3 position, Color cake) {
         GameObject* tray = GameObject::Create("Tray");
@@ -314,10 +324,7 @@ TEST_F(RendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
         backend->renderer()->ForgetFrame();
         const SdlPixels whole = Render();
         ASSERT_TRUE(backend->renderer()->LastStats().wholeFrame);
-        ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < kept.rgba.size(); ++i) if (kept.rgba[i] != whole.rgba[i]) ++differing;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(BytesDiffering(kept, whole), 0u);
     }
 }
 
@@ -352,10 +359,7 @@ TEST_F(RendererTest, TurnedMeshesAreDrawnAgainWhereverTheyReachWhatChanged) {
         EXPECT_GT(backend->renderer()->LastStats().redrawnPixels, 0);
         backend->renderer()->ForgetFrame();
         const SdlPixels whole = Render();
-        ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < kept.rgba.size(); ++i) if (kept.rgba[i] != whole.rgba[i]) ++differing;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(BytesDiffering(kept, whole), 0u);
     }
 }
 
@@ -385,10 +389,7 @@ TEST_F(RendererTest, ACakeShowingNearerTheLightKeepsTheLightsBox) {
     EXPECT_FALSE(backend->renderer()->LastStats().wholeFrame) << "the frame the cake rests in";
     backend->renderer()->ForgetFrame();
     const SdlPixels whole = Render();
-    ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < kept.rgba.size(); ++i) if (kept.rgba[i] != whole.rgba[i]) ++differing;
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(BytesDiffering(kept, whole), 0u);
 }
 
 // A frame in which nothing moved draws no pixel of the 3D view again; a small box moving in a
@@ -485,10 +486,7 @@ TEST_F(RendererTest, AKeptTargetDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
         moment(static_cast<int>(i));
         renderer.ForgetFrame();
         const SdlPixels whole = Render();
-        ASSERT_EQ(whole.rgba.size(), kept[i].rgba.size());
-        std::size_t differing = 0;
-        for (std::size_t c = 0; c < whole.rgba.size(); ++c) differing += whole.rgba[c] != kept[i].rgba[c] ? 1u : 0u;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(BytesDiffering(whole, kept[i]), 0u);
     }
 }
 
@@ -540,10 +538,7 @@ TEST_F(RendererTest, FarApartChangesOfAKeptTargetLeaveWhatLiesBetweenThem) {
     }
     renderer.ForgetFrame();
     const SdlPixels whole = Render();
-    ASSERT_EQ(whole.rgba.size(), kept.rgba.size());
-    std::size_t differing = 0;
-    for (std::size_t c = 0; c < whole.rgba.size(); ++c) differing += whole.rgba[c] != kept.rgba[c] ? 1u : 0u;
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(BytesDiffering(whole, kept), 0u);
 }
 
 // Without a camera there is no 3D view, but the canvas still draws (a loading screen, say).
