@@ -29,6 +29,21 @@ protected:
         return differing;
     }
 
+    // The game's view of its table: a little above it, tilted down by 8 degrees.
+    static Camera* MakeTiltedCamera() {
+        Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
+        camera->transform().localPosition = {0.f, 1.5f, -10.f};
+        camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
+        return camera;
+    }
+    // A table much larger than the view, as the game's, so the light's box is the view's; it
+    // casts no shadow.
+    static MeshRenderer* MakeWideTable() {
+        MeshRenderer* table = MakeBox({0.f, 0.f, 0.5f}, {60.f, 60.f, 0.4f}, {0.62f, 0.44f, 0.3f, 1.f});
+        table->castShadows = false;
+        return table;
+    }
+
     // A tray as the game stacks them: a plate turned to face the camera, three cake wedges on it.
     static GameObject* MakeTray(Vec3 position, Color cake) {
         GameObject* tray = GameObject::Create("Tray");
@@ -56,9 +71,7 @@ protected:
 // Layers stack towards the camera (smaller z); a slightly tilted camera must still show the upper
 // tray over the lower one where they overlap, and the table behind both.
 TEST_F(RendererTest, StackedTraysOnATiltedCameraDrawInDepthOrder) {
-    Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
-    camera->transform().localPosition = {0.f, 1.5f, -10.f};
-    camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
+    MakeTiltedCamera();
     const Color wood{0.62f, 0.44f, 0.3f, 1.f};
     MakeBox({0.f, 0.f, 0.5f}, {7.f, 11.f, 0.4f}, wood);
     const Color blueberry{0.25f, 0.35f, 0.85f, 1.f};
@@ -285,12 +298,8 @@ TEST_F(RendererTest, AProgramStartedIsCheckedWhenItIsFinished) {
 // over the table under a fading lid and partly under a still one while a burst flies, each drawn
 // that way, hold the pixels that drawing the same moment whole gives.
 TEST_F(RendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
-    Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
-    camera->transform().localPosition = {0.f, 1.5f, -10.f};
-    camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
-    // A table much larger than the view, as the game's, so the light's box is the view's.
-    MeshRenderer* table = MakeBox({0.f, 0.f, 0.5f}, {60.f, 60.f, 0.4f}, {0.62f, 0.44f, 0.3f, 1.f});
-    table->castShadows = false;
+    MakeTiltedCamera();
+    MakeWideTable();
     const Color blueberry{0.25f, 0.35f, 0.85f, 1.f};
     const Color cherry{0.85f, 0.15f, 0.2f, 1.f};
     MakeTray({-0.6f, 0.6f, 0.f}, blueberry);
@@ -368,11 +377,8 @@ TEST_F(RendererTest, TurnedMeshesAreDrawnAgainWhereverTheyReachWhatChanged) {
 // the next, when it rests, draws the whole view again, and the resting frame holds the pixels of a
 // whole frame.
 TEST_F(RendererTest, ACakeShowingNearerTheLightKeepsTheLightsBox) {
-    Camera* camera = MakeCamera({0.93f, 0.86f, 0.78f, 1.f});
-    camera->transform().localPosition = {0.f, 1.5f, -10.f};
-    camera->transform().SetLocalEulerAngles({8.f, 0.f, 0.f});
-    MeshRenderer* table = MakeBox({0.f, 0.f, 0.5f}, {60.f, 60.f, 0.4f}, {0.62f, 0.44f, 0.3f, 1.f});
-    table->castShadows = false;
+    MakeTiltedCamera();
+    MakeWideTable();
     MakeTray({-0.6f, 0.6f, 0.f}, {0.25f, 0.35f, 0.85f, 1.f});
     // The upper tray reaches 1.13 units towards the light, the cake 1.5: within one whole step.
     MakeTray({1.2f, -1.4f, -0.7f}, {0.85f, 0.15f, 0.2f, 1.f});
