@@ -50,22 +50,9 @@ Rect Union(const Rect& a, const Rect& b) { return {glm::min(a.min, b.min), glm::
 
 Rect Shift(const Rect& r, Vec2 by) { return {r.min + by, r.max + by}; }
 
-// The view-space extent (x and y, camera at the origin) of a box of the given corners, turned as
-// the camera sees it.
-Rect ViewExtent(Vec3 boxMin, Vec3 boxMax, Vec3 centre) {
-    const Quat toView = glm::conjugate(SceneCamera::Rotation());
-    Rect extent{Vec2(kInf), Vec2(-kInf)};
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{(i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y, (i & 4) ? boxMax.z : boxMin.z};
-        const Vec3 v = toView * (centre + corner);
-        extent.min = glm::min(extent.min, Vec2(v.x, v.y));
-        extent.max = glm::max(extent.max, Vec2(v.x, v.y));
-    }
-    return extent;
-}
-
-// ViewExtent and the nearest depth of the box's corners in one pass, the turn into view space given:
-// a level's trays are framed by both, and the turn is worked out from the camera's tilt.
+// The view-space extent (x and y, camera at the origin) of a box of the given corners around
+// `centre`, grown into `extent`, and the nearest depth of its corners, lowered into `nearest`; the
+// turn into view space given (a level's trays are framed by both, the turn worked out once).
 void BoxInView(const Quat& toView, Vec3 boxMin, Vec3 boxMax, Vec3 centre, Rect& extent, float& nearest) {
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner{(i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y, (i & 4) ? boxMax.z : boxMin.z};
@@ -74,6 +61,14 @@ void BoxInView(const Quat& toView, Vec3 boxMin, Vec3 boxMax, Vec3 centre, Rect& 
         extent.max = glm::max(extent.max, Vec2(v.x, v.y));
         nearest = std::min(nearest, v.z);
     }
+}
+
+// The view-space extent of a box of the given corners, turned as the camera sees it.
+Rect ViewExtent(Vec3 boxMin, Vec3 boxMax, Vec3 centre) {
+    Rect extent{Vec2(kInf), Vec2(-kInf)};
+    float nearest = kInf;
+    BoxInView(glm::conjugate(SceneCamera::Rotation()), boxMin, boxMax, centre, extent, nearest);
+    return extent;
 }
 
 // The row of deck and docks at one scale, in pixels around the deck's place on the screen (the

@@ -46,12 +46,8 @@ void Transform::Detach() {
         // From the back: the child that leaves is most often the last one (a pile's top, a stock's
         // next copy), which makes the search one step.
         auto& siblings = parentTransform->children;
-        if (!siblings.empty() && siblings.back() == this) {
-            siblings.pop_back();
-        } else {
-            const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
-            if (it != siblings.rend()) siblings.erase(std::next(it).base());
-        }
+        const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+        if (it != siblings.rend()) siblings.erase(std::next(it).base());
     }
     parentTransform = nullptr;
 }
